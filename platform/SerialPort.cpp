@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -59,7 +60,9 @@ int SerialPort::fd() const {
     return isOpen() ? static_cast<int>(m_serial->handle()) : -1;
 }
 
-void SerialPort::fail(const QString& what, int err) const {
+void SerialPort::fail(const QString& what, int err) {
+    // A failed line stays failed until it is opened again.
+    Close();
     QString text = QStringLiteral("%1 %2").arg(what, m_port);
     if (err != 0)
         text += QStringLiteral(": ") + systemText(err);
@@ -91,6 +94,11 @@ void SerialPort::Open() {
     serial->setDataTerminalReady(false);
     serial->setRequestToSend(false);
     serial->clearError();
+    // The reader is read only from the station's poll. QSerialPort's own read notifier would take bytes in
+    // behind its back and, once the device hangs up, fire without end on a line that reads as empty.
+    for (QSocketNotifier* notifier : serial->findChildren<QSocketNotifier*>())
+        if (notifier->type() == QSocketNotifier::Read)
+            notifier->setEnabled(false);
     m_serial = std::move(serial);
 }
 
@@ -109,11 +117,8 @@ int SerialPort::InputCount() {
         return static_cast<int>(buffered + waiting);
 
     // Nothing waiting: make sure the device is still there, since a vanished device also reads as empty.
-    pollfd p{fd(), POLLIN, 0};
-    if (::poll(&p, 1, 0) < 0)
-        fail(QStringLiteral("Unable to poll serial port"), errno);
-    if (p.revents & (POLLHUP | POLLERR | POLLNVAL))
-        fail(QStringLiteral("Serial port"), EIO);
+    if (hungUp())
+        fail(QStringLiteral("Lost the device of serial port"), EIO);
     return 0;
 }
 
@@ -133,14 +138,21 @@ QByteArray SerialPort::ReadStr(int count) {
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            break;
-        // End of file or a read error: the device or the other end of the line is gone.
-        if (result.isEmpty())
-            fail(QStringLiteral("Unable to read from serial port"), n < 0 ? errno : EIO);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            fail(QStringLiteral("Unable to read from serial port"), errno);
+        // Nothing more to read. A raw line reads as empty both when idle and when hung up; tell them apart.
+        if (result.isEmpty() && hungUp())
+            fail(QStringLiteral("Unable to read from serial port"), EIO);
         break;
     }
     return result;
+}
+
+bool SerialPort::hungUp() const {
+    pollfd p{fd(), POLLIN, 0};
+    if (::poll(&p, 1, 0) < 0)
+        return false;
+    return p.revents & (POLLHUP | POLLERR | POLLNVAL);
 }
 
 void SerialPort::Close() {

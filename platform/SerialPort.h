@@ -33,8 +33,9 @@ public:
     void Close();
 
 private:
-    [[noreturn]] void fail(const QString& what, int err) const;
+    [[noreturn]] void fail(const QString& what, int err);
     int fd() const;
+    bool hungUp() const;
 
     QString m_port;
     std::unique_ptr<QSerialPort> m_serial;

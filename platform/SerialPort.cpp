@@ -94,12 +94,8 @@ void SerialPort::Open() {
     serial->setDataTerminalReady(false);
     serial->setRequestToSend(false);
     serial->clearError();
-    // The reader is read only from the station's poll. QSerialPort's own read notifier would take bytes in
-    // behind its back and, once the device hangs up, fire without end on a line that reads as empty.
-    for (QSocketNotifier* notifier : serial->findChildren<QSocketNotifier*>())
-        if (notifier->type() == QSocketNotifier::Read)
-            notifier->setEnabled(false);
     m_serial = std::move(serial);
+    silenceReadNotifier();
 }
 
 int SerialPort::InputCount() {
@@ -127,7 +123,11 @@ QByteArray SerialPort::ReadStr(int count) {
         throw ESerialError(QStringLiteral("Serial port %1 is not open").arg(m_port));
     if (count <= 0)
         return {};
-    QByteArray result = m_serial->read(count);
+    QByteArray result;
+    if (m_serial->bytesAvailable() > 0) {
+        result = m_serial->read(std::min<qint64>(count, m_serial->bytesAvailable()));
+        silenceReadNotifier(); // reading through QSerialPort switches it back on
+    }
     while (result.size() < count) {
         char chunk[256];
         const auto want = std::min<qsizetype>(count - result.size(), qsizetype(sizeof chunk));
@@ -146,6 +146,14 @@ QByteArray SerialPort::ReadStr(int count) {
         break;
     }
     return result;
+}
+
+// The port is read only from the station's poll. QSerialPort's own read notifier would take bytes in behind
+// its back and, once the device hangs up, fire without end on a line that reads as empty.
+void SerialPort::silenceReadNotifier() {
+    for (QSocketNotifier* notifier : m_serial->findChildren<QSocketNotifier*>())
+        if (notifier->type() == QSocketNotifier::Read)
+            notifier->setEnabled(false);
 }
 
 bool SerialPort::hungUp() const {

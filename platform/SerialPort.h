@@ -36,6 +36,7 @@ private:
     [[noreturn]] void fail(const QString& what, int err);
     int fd() const;
     bool hungUp() const;
+    void silenceReadNotifier();
 
     QString m_port;
     std::unique_ptr<QSerialPort> m_serial;

@@ -8,6 +8,7 @@
 #include <QMetaProperty>
 #include <QPointer>
 #include <QStringList>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -92,6 +93,24 @@ bool isNumeric(QMetaType type) {
     }
 }
 
+bool fitsIn(QMetaType type, qlonglong n) {
+    switch (type.id()) {
+    case QMetaType::Int:
+        return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+    case QMetaType::UInt:
+        return n >= 0 && n <= qlonglong(std::numeric_limits<unsigned>::max());
+    case QMetaType::Short:
+        return n >= std::numeric_limits<short>::min() && n <= std::numeric_limits<short>::max();
+    case QMetaType::UShort:
+        return n >= 0 && n <= std::numeric_limits<unsigned short>::max();
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return n >= 0;
+    default:
+        return true;
+    }
+}
+
 QMetaProperty findProperty(const QObject* object, const char* name) {
     if (object == nullptr)
         throw EInvalidCast(QStringLiteral("Invalid class typecast"));
@@ -168,13 +187,25 @@ void writeTextProperty(QObject* object, const char* name, const QString& text) {
         value = text;
     } else if (type.id() == QMetaType::QStringList) {
         value = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    } else if (type.id() == QMetaType::Bool) {
+        const QString t = text.trimmed().toLower();
+        if (t == QLatin1String("1") || t == QLatin1String("true"))
+            value = true;
+        else if (t == QLatin1String("0") || t == QLatin1String("false"))
+            value = false;
+        else
+            throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
     } else if (isNumeric(type)) {
         const bool integral = type.id() != QMetaType::Double && type.id() != QMetaType::Float;
         bool ok = false;
-        if (integral)
-            value = text.trimmed().toLongLong(&ok);
-        else
+        if (integral) {
+            const qlonglong n = text.trimmed().toLongLong(&ok);
+            if (ok && !fitsIn(type, n))
+                ok = false;
+            value = n;
+        } else {
             value = text.trimmed().toDouble(&ok);
+        }
         if (!ok || !value.convert(type))
             throw EConvertError(integral
                                     ? QStringLiteral("'%1' is not a valid integer value").arg(text)

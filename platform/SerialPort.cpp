@@ -104,7 +104,7 @@ int SerialPort::InputCount() {
     // QSerialPort may already hold bytes it took in while the event loop ran; the rest wait in the driver.
     const qint64 buffered = m_serial->bytesAvailable();
     if (m_serial->error() == QSerialPort::ResourceError && buffered == 0)
-        throw ESerialError(QStringLiteral("Serial port %1 failed: %2").arg(m_port, m_serial->errorString()));
+        fail(QStringLiteral("Lost the device of serial port"), EIO);
 
     int waiting = 0;
     if (::ioctl(fd(), FIONREAD, &waiting) < 0)

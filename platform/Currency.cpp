@@ -159,12 +159,17 @@ QString Currency::format(const QLocale& locale) const {
     for (int i = digits; i < 4; ++i)
         step *= 10;
     // Round to the shown decimals exactly here, so the double handed to QLocale is already that value.
-    std::int64_t rounded = m_units / step;
-    const std::int64_t rest = m_units % step;
-    if (2 * (rest < 0 ? -rest : rest) >= step)
-        rounded += m_units < 0 ? -1 : 1;
+    const bool negative = m_units < 0;
+    const std::uint64_t magnitude = negative ? 0 - std::uint64_t(m_units) : std::uint64_t(m_units);
+    std::uint64_t rounded = magnitude / step;
+    if (2 * (magnitude % step) >= std::uint64_t(step))
+        ++rounded;
     const double value = double(rounded) / double(Scale / step);
-    return locale.toCurrencyString(value, QString(), digits);
+    // Qt's negative currency pattern is CLDR's accounting one, "(12,50 €)"; the station shows a sign.
+    // Plain blanks in place of CLDR's no-break ones, as Windows writes them ("12,50 €").
+    QString text = locale.toCurrencyString(value, QString(), digits);
+    text.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');
+    return negative && rounded != 0 ? locale.negativeSign() + text : text;
 }
 
 Currency operator+(Currency a, Currency b) {

@@ -53,7 +53,8 @@ public:
     // Invariant text, '.' as separator, no trailing zeros: "12.5", "-0.0001", "0".
     QString toString() const;
     // The locale's currency format with the locale's currency decimals (pt_PT: "12,50 €"), rounded half
-    // away from zero to those decimals.
+    // away from zero to those decimals; a negative amount carries the locale's minus sign, and blanks are
+    // plain spaces.
     QString format(const QLocale& locale = QLocale::system()) const;
 
     friend constexpr bool operator==(Currency a, Currency b) = default;

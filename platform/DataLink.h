@@ -92,6 +92,7 @@ public:
 
 private:
     void openLink();
+    void endTransaction(bool commit);
     DataLink loadLink() const;
 
     QString m_name;

@@ -1,0 +1,367 @@
+// The card check: the Enter branch of the key handler. It decides one of five outcomes for the card,
+// shows and sounds it, writes the card's new state and logs the read.
+#include "station/_main.h"
+
+#include "localization/LanguagePacks.h"
+#include "platform/Clock.h"
+#include "platform/DataLink.h"
+#include "platform/Errors.h"
+#include "platform/Query.h"
+#include "platform/Tones.h"
+#include "station/Statements.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+using platform::Currency;
+using platform::Query;
+
+namespace {
+
+std::unique_ptr<Query> statement(platform::Connection* connection, const char* name) {
+    const QString n = QString::fromLatin1(name);
+    return std::make_unique<Query>(connection, n, Statement(n));
+}
+
+// Keeps the check's nesting depth while it runs, on every way out.
+struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+};
+
+// "20", "20:00", "20h00", "20:00:30": hours, then optional minutes and seconds. Seconds since midnight.
+int parseTimeOfDay(const QString& text) {
+    const auto fail = [&text]() -> int {
+        throw platform::EConvertError(QStringLiteral("'%1' is not a valid time").arg(text));
+    };
+    const QStringList parts = text.split(QRegularExpression(QStringLiteral("[:h]")));
+    if (text.isEmpty() || parts.size() > 3)
+        return fail();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,2}$"));
+    int value[3] = {0, 0, 0};
+    for (int i = 0; i < parts.size(); ++i) {
+        if (!digits.match(parts[i]).hasMatch())
+            return fail();
+        value[i] = parts[i].toInt();
+    }
+    if (value[0] > 23 || value[1] > 59 || value[2] > 59)
+        return fail();
+    return value[0] * 3600 + value[1] * 60 + value[2];
+}
+
+} // namespace
+
+int Tmain::getCardByGravacao(const QString& gravacao) {
+    q_cartaogravacao->Close();
+    q_cartaogravacao->setParam(QStringLiteral("gravacao"), gravacao);
+    q_cartaogravacao->Open();
+    if (q_cartaogravacao->IsEmpty())
+        return -1;
+    bool ok = false;
+    const int numero = q_cartaogravacao->FieldByName(QStringLiteral("numero")).toString().toInt(&ok);
+    return ok ? numero : -1;
+}
+
+Currency Tmain::GetSeriesMinimum(const QString& SeriesDescription, Currency Default) {
+    const QString section = QStringLiteral("Serie=") + SeriesDescription;
+    if (!ini->sectionExists(section))
+        return Default;
+    const QStringList keys = ini->readSection(section);
+    const double now = platform::Clock::now().time().msecsSinceStartOfDay() / 1000.0;
+    for (const QString& key : keys) {
+        const int hyphen = key.indexOf(QLatin1Char('-'));
+        if (hyphen < 0)
+            continue;
+        const QString startText = key.left(hyphen).trimmed();
+        const QString endText = key.mid(hyphen + 1).trimmed();
+        const QString value = ini->readString(section, key, QString());
+        if (value.isEmpty())
+            continue;
+        const int start = parseTimeOfDay(startText);
+        int end = parseTimeOfDay(endText);
+        if (end < start)
+            end += 24 * 3600;
+        if (start <= now && now <= end) {
+            const auto amount = Currency::parse(value.trimmed());
+            return amount ? *amount : Default;
+        }
+    }
+    return Default;
+}
+
+void Tmain::CheckCardNumber() {
+    DepthGuard depth(m_checkDepth);
+    const QLocale locale = QLocale::system();
+    const QString section = objectName();
+
+    // 1. Card number. Anything that cannot name a card is -1: the check must never act on the card
+    // of an earlier check.
+    CardNumber = -1;
+    try {
+        const QString kind =
+            ini->readString(QStringLiteral("GERAL"), QStringLiteral("Tipo Codigo"), QStringLiteral("0"));
+        if (kind == QLatin1String("0")) {
+            bool ok = false;
+            const int number = CardBuffer.toInt(&ok, 10);
+            CardNumber = ok ? number : -1;
+        } else if (kind == QLatin1String("1")) {
+            CardNumber = getCardByGravacao(CardBuffer);
+        }
+    } catch (const std::exception&) {
+        CardNumber = -1;
+    }
+
+    // 2.
+    ClientName = text(QStringLiteral("Unknown"), QStringLiteral("(desconhecido)"));
+
+    // 3. Card row.
+    auto q_cartao = statement(cn.get(), "q_cartao");
+    q_cartao->setParam(QStringLiteral("cartao"), CardNumber);
+    q_cartao->Open();
+    QByteArray photo;
+    bool hasPhoto = false;
+
+    if (q_cartao->IsEmpty()) {
+        // 12. Card not found.
+        imgno->show();
+        naoexiste->show();
+        platform::Beep(2000, 200);
+        platform::Beep(1000, 200);
+        platform::Beep(2000, 200);
+    } else {
+        const int estado = int(q_cartao->FieldAsInteger(QStringLiteral("estado")));
+        const Currency minimo = q_cartao->FieldAsCurrency(QStringLiteral("minimo"));
+        const int cliente = int(q_cartao->FieldAsInteger(QStringLiteral("cliente")));
+        const QDateTime data = q_cartao->FieldAsDateTime(QStringLiteral("data"));
+        const int prepago = int(q_cartao->FieldAsInteger(QStringLiteral("prepago")));
+        const QVariant serie = q_cartao->FieldByName(QStringLiteral("serie"));
+        m_checkedMinimum = minimo;
+
+        // 4. Customer.
+        if (cliente != 0) {
+            auto q_clientes = statement(cn.get(), "q_clientes");
+            q_clientes->setParam(QStringLiteral("codigo"), cliente);
+            q_clientes->Open();
+            if (!q_clientes->IsEmpty()) {
+                const QString nome = q_clientes->FieldAsString(QStringLiteral("nome"));
+                nomecli->setCaption(nome);
+                ClientName = nome;
+                hasPhoto = true;
+                photo = q_clientes->FieldByName(QStringLiteral("foto")).toByteArray();
+            }
+            q_clientes->Close();
+        }
+
+        // 5. Open consumption lines.
+        q_cons->Close();
+        q_cons->setParam(QStringLiteral("cartao"), CardNumber);
+        q_cons->Open();
+
+        // 6. Decision.
+        enum class Outcome { OpenConsumption, Entry, Exit, Refused } outcome;
+        if (prepago != 1 && prepago != 4 && !q_cons->IsEmpty())
+            outcome = Outcome::OpenConsumption;
+        else if (estado == 0)
+            outcome = Outcome::Entry;
+        else if (estado == 4)
+            outcome = Outcome::Exit;
+        else if (estado == 2 || estado == 3)
+            outcome = Outcome::Refused;
+        else if (minimo.isZero())
+            outcome = Outcome::Exit;
+        else if (prepago == 4)
+            outcome = Outcome::Exit;
+        else
+            outcome = Outcome::Refused;
+
+        switch (outcome) {
+        case Outcome::OpenConsumption: {
+            auto q_constotal = statement(cn.get(), "q_constotal");
+            q_constotal->setParam(QStringLiteral("cartao"), CardNumber);
+            q_constotal->Open();
+            const Currency total = q_constotal->FieldAsCurrency(QStringLiteral("total"));
+            lbtotal->setCaption(std::max(minimo, total).format(locale));
+            q_constotal->Close();
+            setDataSource(q_cons.get());
+            if (ShowMovements == 1) {
+                lista->show();
+                captotal->show();
+                lbtotal->show();
+            }
+            if (CheckCard == 1) {
+                imgno->show();
+                naoautorizada->setCaption(
+                    text(QStringLiteral("NoMovements"), QStringLiteral("AINDA HÁ MOVIMENTOS")));
+                naoautorizada->show();
+            }
+            platform::Beep(2000, 200);
+            platform::Beep(1000, 200);
+            break;
+        }
+        case Outcome::Entry: {
+            Currency newMinimum = minimo;
+            const QString programmed = ini->readString(
+                QStringLiteral("GERAL"), QStringLiteral("Programar Consumo Minimo"), QStringLiteral("0"));
+            if (programmed != QLatin1String("0")) {
+                auto q_serie = statement(cn.get(), "q_serie");
+                q_serie->setParam(QStringLiteral("serie"), serie);
+                q_serie->Open();
+                if (!q_serie->IsEmpty())
+                    newMinimum =
+                        GetSeriesMinimum(q_serie->FieldAsString(QStringLiteral("descricao")), minimo);
+                q_serie->Close();
+            }
+            // The card's new state and its movement row are written together or not at all.
+            platform::Transaction transaction(*cn);
+            auto q_react = statement(cn.get(), "q_react");
+            q_react->setParam(QStringLiteral("minimo"), newMinimum);
+            q_react->setParam(QStringLiteral("estado"), 1);
+            q_react->setParam(QStringLiteral("cartao"), CardNumber);
+            q_react->ExecSQL();
+
+            auto q_dataval = statement(cn.get(), "q_dataval");
+            q_dataval->Open();
+            if (!q_dataval->IsEmpty()) {
+                const QVariant day = q_dataval->FieldByName(QStringLiteral("data"));
+                auto q_cartoesmov = statement(cn.get(), "q_cartoesmov");
+                q_cartoesmov->setParam(QStringLiteral("data"), day);
+                q_cartoesmov->setParam(QStringLiteral("cartao"), CardNumber);
+                q_cartoesmov->Open();
+                if (q_cartoesmov->IsEmpty()) {
+                    auto insert = statement(cn.get(), "q_insertcartoesmov");
+                    insert->setParam(QStringLiteral("cartao"), CardNumber);
+                    insert->setParam(QStringLiteral("data"), day);
+                    insert->setParam(QStringLiteral("entrada"), platform::Clock::now());
+                    insert->setParam(QStringLiteral("minimo"), minimo);
+                    insert->setParam(QStringLiteral("serie"), serie);
+                    insert->ExecSQL();
+                }
+                q_cartoesmov->Close();
+            }
+            q_dataval->Close();
+            transaction.commit();
+
+            autorizada->setCaption(text(QStringLiteral("Welcome"), QStringLiteral("BEM VINDO(A)")));
+            autorizada->show();
+            if (hasPhoto && photo.size() > 10) {
+                foto->loadFromBytes(photo); // bytes that are no picture show nothing
+                foto->show();
+            }
+            platform::Beep(1500, 200);
+            break;
+        }
+        case Outcome::Refused: {
+            if (CheckCard == 1) {
+                imgno->show();
+                const QString date =
+                    data.isValid() ? locale.toString(data.date(), QLocale::ShortFormat) : QString();
+                if (estado == 3)
+                    naoautorizada->setCaption(
+                        text(QStringLiteral("CancelledIn"), QStringLiteral("CANCELADO EM:")) +
+                        QLatin1Char(' ') + date);
+                else if (estado == 2)
+                    naoautorizada->setCaption(
+                        text(QStringLiteral("BlockedIn"), QStringLiteral("BLOQUEADO EM:")) +
+                        QLatin1Char(' ') + date);
+                else
+                    naoautorizada->setCaption(
+                        text(QStringLiteral("NoPassedRegister"), QStringLiteral("NÃO PASSOU NA CAIXA")));
+                naoautorizada->show();
+            }
+            platform::Beep(2000, 200);
+            platform::Beep(1000, 200);
+            break;
+        }
+        case Outcome::Exit: {
+            auto q_data = statement(cn.get(), "q_data");
+            q_data->Open();
+            if (!q_data->IsEmpty())
+                CashDayDate = q_data->FieldAsDateTime(QStringLiteral("data")).date();
+            else
+                CashDayDate = platform::Clock::today();
+            q_data->Close();
+
+            const QDateTime day(CashDayDate, QTime(0, 0));
+            q_cons_doc->Close();
+            q_cons_doc->setParam(QStringLiteral("cartao"), CardNumber);
+            q_cons_doc->setParam(QStringLiteral("data"), day);
+            q_cons_doc->Open();
+            if (!q_cons_doc->IsEmpty()) {
+                auto q_cons_doctotal = statement(cn.get(), "q_cons_doctotal");
+                q_cons_doctotal->setParam(QStringLiteral("cartao"), CardNumber);
+                q_cons_doctotal->setParam(QStringLiteral("data"), day);
+                q_cons_doctotal->Open();
+                lbtotal->setCaption(q_cons_doctotal->FieldAsCurrency(QStringLiteral("total")).format(locale));
+                q_cons_doctotal->Close();
+                setDataSource(q_cons_doc.get());
+                if (ShowMovements == 1) {
+                    lista->show();
+                    captotal->show();
+                    lbtotal->show();
+                }
+            }
+            if (CheckCard == 1) {
+                imgyes->show();
+                autorizada->setCaption(
+                    text(QStringLiteral("autorizada"), QStringLiteral("SAIDA AUTORIZADA")));
+                autorizada->show();
+            }
+            platform::Beep(1500, 200);
+
+            if (CheckCard == 1) {
+                switch (ReactivateMode) {
+                case 1:
+                    btreact->show();
+                    break;
+                case 2:
+                    btreactClick();
+                    break;
+                case 3:
+                    if (prepago == 1) {
+                        auto q_serie = statement(cn.get(), "q_serie");
+                        q_serie->setParam(QStringLiteral("serie"), serie);
+                        q_serie->Open();
+                        const bool block =
+                            !q_serie->IsEmpty() && q_serie->hasField(QStringLiteral("saldoexpira")) &&
+                            !q_serie->FieldIsNull(QStringLiteral("saldoexpira")) &&
+                            q_serie->FieldByName(QStringLiteral("saldoexpira")).toString().trimmed() ==
+                                QLatin1String("1");
+                        if (block) {
+                            auto q_bloq = statement(cn.get(), "q_bloq");
+                            q_bloq->setParam(QStringLiteral("cartao"), CardNumber);
+                            q_bloq->ExecSQL();
+                        } else {
+                            btreactClick();
+                        }
+                        q_serie->Close();
+                    }
+                    break;
+                case 4: {
+                    auto q_bloq = statement(cn.get(), "q_bloq");
+                    q_bloq->setParam(QStringLiteral("cartao"), CardNumber);
+                    q_bloq->ExecSQL();
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
+            break;
+        }
+        }
+    }
+
+    // 13. End of every check.
+    q_cartao->Close();
+    try {
+        auto q_mdb = statement(cnmdb.get(), "q_mdb");
+        q_mdb->setParam(QStringLiteral("cartao"), QString::number(CardNumber));
+        q_mdb->setParam(QStringLiteral("nome"), ClientName);
+        q_mdb->ExecSQL();
+    } catch (const std::exception&) {
+        // the local log never stops a check
+    }
+    tt->start();
+    CardBuffer.clear();
+}

@@ -1,0 +1,3 @@
+#include "station/_main.h"
+
+void Tmain::numcartaoClick() {}

@@ -19,6 +19,7 @@ public:
     QString readString(const QString& section, const QString& key, const QString& def) const;
     // The value as a whole decimal number; def when missing, empty or no whole number.
     int readInteger(const QString& section, const QString& key, int def) const;
+    // True when the section holds at least one key, as with Delphi's TIniFile.
     bool sectionExists(const QString& section) const;
     // Key names of a section in file order (empty when the section is missing).
     QStringList readSection(const QString& section) const;

@@ -1,0 +1,433 @@
+#include "platform/IniFile.h"
+
+#include "platform/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+// GetPrivateProfileStringW reads into a 2048-character buffer: one is the terminator.
+constexpr qsizetype MaxValueLength = 2047;
+
+enum class Encoding { Utf8, Utf8Bom, Utf16Le, Windows1252 };
+
+// Windows-1252 for 0x80-0x9F. The five holes (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control
+// characters of the same number, as Windows does, so every byte survives a read and a write.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// One line of the file as found: its text without the line break, and the break itself
+// ("\r\n", "\n", "\r" or "" for the last line), so that a write can give back every other byte.
+struct Line {
+    QString text;
+    QString eol;
+};
+
+struct Document {
+    Encoding encoding = Encoding::Utf8;
+    QList<Line> lines;
+    QByteArray trailing; // an odd last byte of a UTF-16 file, kept as it was
+};
+
+QString decode1252(const QByteArray& bytes) {
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* dst = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar b = uchar(bytes[i]);
+        dst[i] = (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(char16_t(b));
+    }
+    return out;
+}
+
+QByteArray encode1252(const QString& text) {
+    QByteArray out(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        char b = '?'; // what Windows writes for a character the code page lacks
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            b = char(c);
+        } else {
+            for (int k = 0; k < 32; ++k) {
+                if (Cp1252High[k] == c) {
+                    b = char(0x80 + k);
+                    break;
+                }
+            }
+        }
+        out[i] = b;
+    }
+    return out;
+}
+
+// Decoded by hand so that lone surrogates come back unchanged on a write.
+QString decodeUtf16Le(const char* data, qsizetype byteCount) {
+    const qsizetype n = byteCount / 2;
+    QString out(n, Qt::Uninitialized);
+    QChar* dst = out.data();
+    for (qsizetype i = 0; i < n; ++i)
+        dst[i] = QChar(char16_t(uchar(data[2 * i]) | (uchar(data[2 * i + 1]) << 8)));
+    return out;
+}
+
+QByteArray encodeUtf16Le(const QString& text) {
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        out[2 * i] = char(c & 0xFF);
+        out[2 * i + 1] = char(c >> 8);
+    }
+    return out;
+}
+
+std::optional<QString> decodeUtf8Strict(QByteArrayView bytes) {
+    // ConvertInitialBom: a BOM was already taken off; anything left is text.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QList<Line> splitLines(const QString& text) {
+    QList<Line> lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        qsizetype breakLen = (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
+        lines.append({text.mid(start, i - start), text.mid(i, breakLen)});
+        i += breakLen - 1;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append({text.mid(start), QString()});
+    return lines;
+}
+
+Document parseBytes(const QByteArray& bytes) {
+    Document doc;
+    QString text;
+    if (bytes.startsWith("\xFF\xFE")) {
+        doc.encoding = Encoding::Utf16Le;
+        text = decodeUtf16Le(bytes.constData() + 2, bytes.size() - 2);
+        if ((bytes.size() - 2) % 2)
+            doc.trailing = bytes.right(1);
+    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+        const QByteArrayView body = QByteArrayView(bytes).sliced(3);
+        if (auto utf8 = decodeUtf8Strict(body)) {
+            doc.encoding = Encoding::Utf8Bom;
+            text = *utf8;
+        } else {
+            doc.encoding = Encoding::Windows1252;
+            text = decode1252(bytes);
+        }
+    } else if (auto utf8 = decodeUtf8Strict(bytes)) {
+        doc.encoding = Encoding::Utf8;
+        text = *utf8;
+    } else {
+        doc.encoding = Encoding::Windows1252;
+        text = decode1252(bytes);
+    }
+    doc.lines = splitLines(text);
+    return doc;
+}
+
+QByteArray serialize(const Document& doc) {
+    QString text;
+    for (const Line& line : doc.lines)
+        text += line.text + line.eol;
+    switch (doc.encoding) {
+    case Encoding::Utf16Le:
+        return QByteArray("\xFF\xFE", 2) + encodeUtf16Le(text) + doc.trailing;
+    case Encoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF", 3) + text.toUtf8();
+    case Encoding::Windows1252:
+        return encode1252(text);
+    case Encoding::Utf8:
+        break;
+    }
+    return text.toUtf8();
+}
+
+// What a line says, with the file's names and values trimmed.
+struct Parsed {
+    enum Kind { Other, Section, Key } kind = Other;
+    QString name; // section or key name
+    QString value;
+};
+
+Parsed parseLine(const QString& raw) {
+    const QString line = raw.trimmed();
+    Parsed p;
+    if (line.startsWith(u'[')) {
+        const qsizetype close = line.indexOf(u']', 1);
+        p.kind = Parsed::Section;
+        p.name = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed();
+        return p;
+    }
+    if (line.startsWith(u';'))
+        return p;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return p;
+    p.kind = Parsed::Key;
+    p.name = line.left(eq).trimmed();
+    QString value = line.mid(eq + 1).trimmed();
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    p.value = value;
+    return p;
+}
+
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The lines [first, end) of the first section with this name: first is the header line.
+struct SectionRange {
+    qsizetype header = -1;
+    qsizetype end = -1;
+};
+
+SectionRange findSection(const QList<Line>& lines, const QString& section) {
+    const QString wanted = section.trimmed();
+    SectionRange range;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Parsed p = parseLine(lines[i].text);
+        if (p.kind != Parsed::Section)
+            continue;
+        if (range.header >= 0) {
+            range.end = i;
+            return range;
+        }
+        if (sameName(p.name, wanted))
+            range.header = i;
+    }
+    if (range.header >= 0)
+        range.end = lines.size();
+    return range;
+}
+
+// Reading never fails: a missing or unreadable file reads as an empty one.
+std::optional<Document> loadForRead(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return parseBytes(file.readAll());
+}
+
+std::optional<QString> lookup(const QString& fileName, const QString& section, const QString& key) {
+    const auto doc = loadForRead(fileName);
+    if (!doc)
+        return std::nullopt;
+    const SectionRange range = findSection(doc->lines, section);
+    if (range.header < 0)
+        return std::nullopt;
+    const QString wanted = key.trimmed();
+    for (qsizetype i = range.header + 1; i < range.end; ++i) {
+        const Parsed p = parseLine(doc->lines[i].text);
+        if (p.kind == Parsed::Key && sameName(p.name, wanted))
+            return p.value.isNull() ? QStringLiteral("") : p.value.left(MaxValueLength);
+    }
+    return std::nullopt;
+}
+
+// The rules of Delphi's StrToIntDef: optional sign, decimal digits or hex after "$" or "0x".
+std::optional<int> parseInteger(const QString& raw) {
+    const QString s = raw.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    int base = 10;
+    if (i < s.size() && s[i] == u'$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < s.size() && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= s.size())
+        return std::nullopt;
+    // Hex may fill all 32 bits ("$FFFFFFFF" is -1); decimal must fit the signed range.
+    const quint64 limit = base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+    quint64 magnitude = 0;
+    for (; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0)
+            return std::nullopt;
+        magnitude = magnitude * base + digit;
+        if (magnitude > limit)
+            return std::nullopt;
+    }
+    const qint64 value = base == 16 ? qint64(qint32(quint32(magnitude))) : qint64(magnitude);
+    return int(qint32(quint32(quint64(negative ? -value : value))));
+}
+
+// Names and values are single-line in this format: a line break inside one would split the
+// entry and could forge a section header, so it is written as a blank.
+QString singleLine(const QString& text) {
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    out.replace(u'\r', u' ');
+    out.replace(u'\n', u' ');
+    return out;
+}
+
+// Windows refuses a write to a file or folder with the read-only attribute whoever asks; the
+// owner write bit plays that part here, so a write is refused even when running as root.
+bool writeAllowed(const QFileInfo& file) {
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir() || !folder.isWritable() || !folder.permission(QFile::WriteOwner))
+        return false;
+    if (file.exists()) {
+        if (!file.isFile() || !file.isWritable() || !file.permission(QFile::WriteOwner))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
+    return lookup(m_fileName, section, key).value_or(def);
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int def) const {
+    const auto text = lookup(m_fileName, section, key);
+    if (!text)
+        return def;
+    return parseInteger(*text).value_or(def);
+}
+
+bool IniFile::sectionExists(const QString& section) const {
+    // As Delphi's TIniFile: a section counts when it holds a key.
+    return !readSection(section).isEmpty();
+}
+
+QStringList IniFile::readSection(const QString& section) const {
+    QStringList keys;
+    const auto doc = loadForRead(m_fileName);
+    if (!doc)
+        return keys;
+    const SectionRange range = findSection(doc->lines, section);
+    for (qsizetype i = range.header + 1; range.header >= 0 && i < range.end; ++i) {
+        const Parsed p = parseLine(doc->lines[i].text);
+        if (p.kind == Parsed::Key)
+            keys.append(p.name);
+    }
+    return keys;
+}
+
+QStringList IniFile::readSections() const {
+    QStringList sections;
+    const auto doc = loadForRead(m_fileName);
+    if (!doc)
+        return sections;
+    for (const Line& line : doc->lines) {
+        const Parsed p = parseLine(line.text);
+        if (p.kind == Parsed::Section && !sections.contains(p.name, Qt::CaseInsensitive))
+            sections.append(p.name);
+    }
+    return sections;
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    const auto refuse = [this]() {
+        return EIniFileException(QStringLiteral("Unable to write to ") + m_fileName);
+    };
+    const QFileInfo info(m_fileName);
+    if (m_fileName.isEmpty() || !writeAllowed(info))
+        throw refuse();
+
+    Document doc;
+    if (info.exists()) {
+        QFile file(m_fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            throw refuse();
+        doc = parseBytes(file.readAll());
+    }
+
+    QString eol = QStringLiteral("\r\n"); // a new file gets Windows line breaks
+    for (const Line& line : doc.lines) {
+        if (!line.eol.isEmpty()) {
+            eol = line.eol;
+            break;
+        }
+    }
+    const QString sectionName = singleLine(section).trimmed();
+    const QString keyName = singleLine(key).trimmed();
+    const QString newValue = singleLine(value);
+
+    // The line before an insertion point must end, or the new line would join it.
+    const auto terminate = [&](qsizetype index) {
+        if (index >= 0 && doc.lines[index].eol.isEmpty())
+            doc.lines[index].eol = eol;
+    };
+
+    const SectionRange range = findSection(doc.lines, sectionName);
+    if (range.header < 0) {
+        terminate(doc.lines.size() - 1);
+        doc.lines.append({QLatin1Char('[') + sectionName + QLatin1Char(']'), eol});
+        doc.lines.append({keyName + QLatin1Char('=') + newValue, eol});
+    } else {
+        qsizetype lastKey = range.header;
+        bool replaced = false;
+        for (qsizetype i = range.header + 1; i < range.end; ++i) {
+            const Parsed p = parseLine(doc.lines[i].text);
+            if (p.kind != Parsed::Key)
+                continue;
+            if (sameName(p.name, keyName)) {
+                // The file's spelling of the key stays.
+                doc.lines[i].text = p.name + QLatin1Char('=') + newValue;
+                replaced = true;
+                break;
+            }
+            lastKey = i;
+        }
+        if (!replaced) {
+            terminate(lastKey);
+            doc.lines.insert(lastKey + 1, {keyName + QLatin1Char('=') + newValue, eol});
+        }
+    }
+
+    QSaveFile out(m_fileName);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        throw refuse();
+    const QByteArray bytes = serialize(doc);
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        throw refuse();
+    }
+    if (!out.commit())
+        throw refuse();
+}
+
+} // namespace platform

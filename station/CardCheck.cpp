@@ -92,7 +92,7 @@ Currency Tmain::GetSeriesMinimum(const QString& SeriesDescription, Currency Defa
 
 void Tmain::CheckCardNumber() {
     DepthGuard depth(m_checkDepth);
-    const QLocale locale = QLocale::system();
+    const QLocale locale = QLocale();
     const QString section = objectName();
 
     // 1. Card number. Anything that cannot name a card is -1: the check must never act on the card

@@ -48,8 +48,7 @@ void Tmain::btreactClick() {
                              platform::MsgIcon::Error);
         return;
     case 2:
-        platform::MessageBox(QStringLiteral("O dia ") +
-                                 QLocale::system().toString(day, QLocale::ShortFormat) +
+        platform::MessageBox(QStringLiteral("O dia ") + QLocale().toString(day, QLocale::ShortFormat) +
                                  QStringLiteral(" ainda não foi fechado!"),
                              caption, platform::MsgIcon::Error);
         return;

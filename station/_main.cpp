@@ -149,7 +149,7 @@ void Tmain::buildComponents() {
     lista->setGeometry(485, 46, 329, 252);
     lista->setFocusPolicy(Qt::NoFocus);
     {
-        const QLocale locale = QLocale::system();
+        const QLocale locale = QLocale();
         struct ColumnDesign {
             const char* field;
             const char* title;

@@ -49,6 +49,9 @@ private slots:
     void reflectionImageKeepsPictureOnFailedLoad();
     void fillDrawsItsGradient();
     void timerEnabledDoesNotRestart();
+    void buttonsClickUnlessDisabled_data();
+    void buttonsClickUnlessDisabled();
+    void showModalReturnsWhenClosed();
 
 private:
     static QByteArray pngBytes(const QSize& size, const QColor& color);
@@ -498,6 +501,44 @@ void tst_Components::timerEnabledDoesNotRestart() {
     QCOMPARE(timer.timerId(), id);
     writeTextProperty(&timer, "Enabled", "0");
     QVERIFY(!timer.isActive());
+}
+
+void tst_Components::buttonsClickUnlessDisabled_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("enabled");
+    for (const char* kind : {"TPNGButton", "TAdvGlassButton", "TButton"}) {
+        QTest::addRow("%s enabled", kind) << kind << true;
+        QTest::addRow("%s disabled", kind) << kind << false;
+    }
+}
+
+void tst_Components::buttonsClickUnlessDisabled() {
+    QFETCH(QString, kind);
+    QFETCH(bool, enabled);
+    std::unique_ptr<QObject> object(makeKind(kind, nullptr));
+    auto* button = qobject_cast<QAbstractButton*>(object.get());
+    QVERIFY(button);
+    button->resize(120, 60);
+    writeTextProperty(button, "Caption", "12345");
+    button->setEnabled(enabled);
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(60, 30));
+    QCOMPARE(clicked.count(), enabled ? 1 : 0);
+}
+
+void tst_Components::showModalReturnsWhenClosed() {
+    TForm form;
+    QTimer::singleShot(0, &form, &QWidget::close);
+    form.ShowModal();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.windowModality(), Qt::NonModal);
+
+    // A form that frees itself on close.
+    QPointer<TForm> self(new TForm);
+    self->setAttribute(Qt::WA_DeleteOnClose);
+    QTimer::singleShot(0, self, &QWidget::close);
+    self->ShowModal();
+    QTRY_VERIFY(self.isNull());
 }
 
 QTEST_MAIN(tst_Components)

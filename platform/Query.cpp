@@ -56,18 +56,17 @@ bool isNameChar(QChar c) {
 }
 
 // Both drivers get positional '?' placeholders: QODBC knows no others, and Qt's own named-placeholder
-// emulation would not let one name stand twice. Quoted texts, [names] and comments are left alone, and so
-// are '@' variables and "::".
+// emulation would not let one name stand twice. Quoted texts and [names] are left alone, and so are '@'
+// variables and "::". Comments are dropped: Qt scans the prepared text for ":name" once more, and one in
+// a comment would upset its count of the values bound.
 Positional toPositional(const QString& sql) {
     Positional out;
     out.text.reserve(sql.size());
     const qsizetype n = sql.size();
     qsizetype i = 0;
-    auto copyUntil = [&](QStringView end) {
+    auto skipPast = [&](QStringView end) {
         const qsizetype at = sql.indexOf(end, i);
-        const qsizetype stop = at < 0 ? n : at + end.size();
-        out.text += QStringView(sql).mid(i, stop - i);
-        i = stop;
+        i = at < 0 ? n : at + end.size();
     };
     while (i < n) {
         const QChar c = sql[i];
@@ -89,11 +88,12 @@ Positional toPositional(const QString& sql) {
                 ++i;
             }
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            copyUntil(u"\n");
+            skipPast(u"\n");
+            out.text += u'\n';
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            out.text += QStringLiteral("/*");
             i += 2;
-            copyUntil(u"*/");
+            skipPast(u"*/");
+            out.text += u' ';
         } else if (c == u':' && i + 1 < n && sql[i + 1] == u':') {
             out.text += QStringLiteral("::");
             i += 2;

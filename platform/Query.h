@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -88,7 +89,7 @@ private:
     int fieldIndex(const QString& name) const;
     void requireActive() const;
 
-    Connection* m_connection;
+    QPointer<Connection> m_connection; // a connection destroyed first makes a run fail, not crash
     SqlText m_sql;
     QHash<QString, QVariant> m_params; // lower-case names
     bool m_active = false;

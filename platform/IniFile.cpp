@@ -5,10 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 
 #include <optional>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -311,6 +316,59 @@ bool writeAllowed(const QFileInfo& file) {
     return true;
 }
 
+// The crash-safe replace: a temporary file in the same folder, every byte checked (QSaveFile
+// was seen to commit a short write), flushed to disk, then renamed over the old file.
+bool replaceFile(const QFileInfo& info, const QByteArray& bytes) {
+    // A link is followed, so the link stays and its target gets the new text.
+    const QString target = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    const QFileInfo targetInfo(target);
+    const QByteArray targetName = QFile::encodeName(target);
+    const QByteArray folderName = QFile::encodeName(targetInfo.absolutePath());
+
+    QByteArray tempName;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tempName = folderName + "/." + QFile::encodeName(targetInfo.fileName()) + '.' +
+                   QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+        fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+
+    bool ok = true;
+    struct stat st {};
+    if (::stat(targetName.constData(), &st) == 0)
+        ::fchmod(fd, st.st_mode & 07777);
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        data += n;
+        left -= n;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(tempName.constData(), targetName.constData()) == 0;
+    if (!ok) {
+        ::unlink(tempName.constData());
+        return false;
+    }
+    const int dirFd = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd); // the rename itself reaches the disk
+        ::close(dirFd);
+    }
+    return true;
+}
+
 } // namespace
 
 IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
@@ -417,16 +475,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         }
     }
 
-    QSaveFile out(m_fileName);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        throw refuse();
-    const QByteArray bytes = serialize(doc);
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        throw refuse();
-    }
-    if (!out.commit())
+    if (!replaceFile(info, serialize(doc)))
         throw refuse();
 }
 

@@ -5,11 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using platform::IniFile;
@@ -82,6 +85,8 @@ private slots:
     void writeLayout();
     void refusedWrite_data();
     void refusedWrite();
+    void fullDiskLeavesFileAlone();
+    void writeKeepsModeAndLink();
 
     void randomBytesNeverCrash();
 
@@ -431,6 +436,45 @@ void TestIniFile::refusedWrite() {
     } else {
         QVERIFY(!QFile::exists(folder));
     }
+}
+
+void TestIniFile::fullDiskLeavesFileAlone() {
+    const QByteArray content = "[main]\r\nCaption=Janela\r\nLong=" + QByteArray(4000, 'x') + "\r\n";
+    writeBytes(path(), content);
+    // A file size limit fails the write of the temporary copy the way a full disk would.
+    rlimit saved{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+    QString message;
+    try {
+        IniFile(path()).writeString("main", "Caption", "Outra");
+    } catch (const platform::EIniFileException& e) {
+        message = e.message();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(message, "Unable to write to " + path());
+    QCOMPARE(readBytes(path()), content);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList("test.ini"));
+}
+
+void TestIniFile::writeKeepsModeAndLink() {
+    writeBytes(path(), "[A]\r\nk=1\r\n");
+    QVERIFY(::chmod(QFile::encodeName(path()).constData(), 0640) == 0);
+    const QString link = path("link.ini");
+    QVERIFY(QFile::link(path(), link));
+
+    IniFile(link).writeString("A", "k", "2");
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readBytes(path()), QByteArray("[A]\r\nk=2\r\n"));
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(path()).constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 07777), 0640);
+    QFile::remove(link);
 }
 
 void TestIniFile::randomBytesNeverCrash() {

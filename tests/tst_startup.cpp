@@ -1,0 +1,373 @@
+// Start-up of the station: settings with their defaults, language file and translation, link files
+// (plain and scrambled), logo and keypad switches, the local log, layout on resize.
+#include "localization/LanguagePacks.h"
+#include "platform/IniFile.h"
+#include "platform/Query.h"
+#include "station/EncryptIt.h"
+#include "tests/support/StationFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QtTest>
+
+using testsupport::PosFixture;
+using testsupport::StationFixture;
+
+namespace {
+
+QStringList exceptionTexts(StationFixture& f) {
+    QStringList texts;
+    for (const auto& e : f.dialogs().exceptions())
+        texts << e.text;
+    return texts;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Moves the plain link aside and leaves its scrambled form in its place.
+QByteArray scrambleLink(StationFixture& f, quint16 key = DefaultXdlKey) {
+    const QString udl = f.dir() + QStringLiteral("/QVRest.udl");
+    const QByteArray plain = fileBytes(udl);
+    QFile::remove(udl);
+    writeBytes(f.dir() + QStringLiteral("/QVRest.xdl"),
+               Encrypt(plain, key, DefaultXdlMultiplier, DefaultXdlAddend));
+    return plain;
+}
+
+QStringList filesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+void writePicture(const QString& path, const QSize& size, const char* format) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(path, format));
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void noSettingsFileTakesTheDefaults() {
+        StationFixture f;
+        QVERIFY(!QFile::exists(f.iniPath()));
+        Tmain& m = f.start();
+        QCOMPARE(m.CountryCode, QStringLiteral("PT"));
+        QCOMPARE(m.lang->File()->fileName(), f.dir() + QStringLiteral("/PT.lng"));
+        QVERIFY(!QFile::exists(f.dir() + QStringLiteral("/PT.lng"))); // "PT" is not translated
+        QVERIFY(m.qlogo1->isVisible());
+        QVERIFY(m.numcartao->isEnabled());
+        QCOMPARE(m.MaxDigits, 5);
+        QCOMPARE(m.ReaderPort, 0);
+        QCOMPARE(m.CheckCard, 1);
+        QCOMPARE(m.ShowMovements, 0);
+        QCOMPARE(m.ReactivateMode, 0);
+        QCOMPARE(m.ReaderStartChar, QChar(0x00F3));
+        QCOMPARE(m.ReaderEndChar, QChar(0x00F4));
+        QVERIFY(m.langdebug);
+        QCOMPARE(m.windowTitle(), QStringLiteral("QVCheckout"));
+        QVERIFY(m.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(f.dialogs().entries().isEmpty());
+        QVERIFY(m.ttbleep->isActive() || m.ReaderPort == 0);
+        QCOMPARE(f.caption("nomecli"), QStringLiteral("Por favor passe o seu cartão"));
+        QCOMPARE(f.caption("numcartao"), QString());
+    }
+
+    void integerSettingsFallBackToTheirDefaults_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("maxDigits");
+        QTest::newRow("absent") << QString() << 5;
+        QTest::newRow("empty") << QStringLiteral("") << 5;
+        QTest::newRow("no number") << QStringLiteral("abc") << 5;
+        QTest::newRow("decimal") << QStringLiteral("7.5") << 5;
+        QTest::newRow("blanks around") << QStringLiteral("  8  ") << 8;
+        QTest::newRow("zero") << QStringLiteral("0") << 0;
+        QTest::newRow("negative") << QStringLiteral("-3") << -3;
+    }
+    void integerSettingsFallBackToTheirDefaults() {
+        QFETCH(QString, value);
+        QFETCH(int, maxDigits);
+        StationFixture f;
+        f.setting(QStringLiteral("Verificar Cartao"), QStringLiteral("2"));
+        if (!value.isNull())
+            f.setting(QStringLiteral("Numero Maximo de Digitos"), value);
+        Tmain& m = f.start();
+        QCOMPARE(m.MaxDigits, maxDigits);
+        QCOMPARE(m.CheckCard, 2);
+    }
+
+    void countryCodeNamesTheLanguageFileAndTranslates_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("lower case") << QStringLiteral("pt") << QStringLiteral("pt.lng");
+        QTest::newRow("empty") << QStringLiteral("") << QStringLiteral(".lng");
+        QTest::newRow("other") << QStringLiteral("EN") << QStringLiteral("EN.lng");
+    }
+    void countryCodeNamesTheLanguageFileAndTranslates() {
+        QFETCH(QString, code);
+        QFETCH(QString, file);
+        StationFixture f;
+        f.setting(QStringLiteral("COUNTRYCODE"), code);
+        const QString lng = f.dir() + QLatin1Char('/') + file;
+
+        // First start: the built-in texts are written under [main], then applied.
+        {
+            Tmain& m = f.start();
+            QCOMPARE(m.CountryCode, code);
+            QVERIFY(QFile::exists(lng));
+            platform::IniFile written(lng);
+            QVERIFY(written.sectionExists(QStringLiteral("main")));
+            QCOMPARE(written.readString(QStringLiteral("main"), QStringLiteral("Caption"), QString()),
+                     QStringLiteral("QVCheckout"));
+            QCOMPARE(written.readString(QStringLiteral("main"), QStringLiteral("nomecli"), QString()),
+                     QStringLiteral("Por favor passe o seu cartão"));
+            // The fill's caption is an object, never a text of the window.
+            QCOMPARE(
+                written.readString(QStringLiteral("main"), QStringLiteral("fill"), QStringLiteral("none")),
+                QStringLiteral("none"));
+            QVERIFY(f.dialogs().entries().isEmpty());
+            f.stop();
+        }
+        // Second start: the section exists and is only applied.
+        platform::IniFile(lng).writeString(QStringLiteral("main"), QStringLiteral("nomecli"),
+                                           QStringLiteral("Please swipe your card"));
+        platform::IniFile(lng).writeString(QStringLiteral("main"), QStringLiteral("autorizada"),
+                                           QStringLiteral("EXIT AUTHORISED"));
+        const QByteArray before = fileBytes(lng);
+        f.start();
+        QCOMPARE(f.caption("nomecli"), QStringLiteral("Please swipe your card"));
+        QCOMPARE(f.caption("autorizada"), QStringLiteral("EXIT AUTHORISED"));
+        QCOMPARE(fileBytes(lng), before);
+    }
+
+    void countryCodePtLeavesAnExistingLanguageFileUnapplied() {
+        StationFixture f;
+        platform::IniFile(f.dir() + QStringLiteral("/PT.lng"))
+            .writeString(QStringLiteral("main"), QStringLiteral("nomecli"), QStringLiteral("outro texto"));
+        f.start();
+        QCOMPARE(f.caption("nomecli"), QStringLiteral("Por favor passe o seu cartão"));
+    }
+
+    void refusedExportEndsCreationButShowsTheWindow() {
+        StationFixture f;
+        f.setting(QStringLiteral("COUNTRYCODE"), QStringLiteral("EN"));
+        f.setting(QStringLiteral("LOGOTIPO QUORVELA"), QStringLiteral("0"));
+        const QString lng = f.dir() + QStringLiteral("/EN.lng");
+        writeBytes(lng, "[Global]\r\nx=1\r\n");
+        QFile::setPermissions(lng, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        Tmain& m = f.start();
+        QVERIFY(m.isVisible());
+        QCOMPARE(exceptionTexts(f), QStringList{QStringLiteral("Unable to write to ") + lng});
+        QVERIFY(m.qlogo1->isVisible()); // the later steps did not run
+        QCOMPARE(m.udlFileName(), QString());
+        QCOMPARE(fileBytes(lng), QByteArray("[Global]\r\nx=1\r\n"));
+    }
+
+    void switchesActOnlyOnTheExactTextZero_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("0") << QStringLiteral("0") << false;
+        QTest::newRow("1") << QStringLiteral("1") << true;
+        QTest::newRow("00") << QStringLiteral("00") << true;
+        QTest::newRow("empty") << QStringLiteral("") << true;
+        QTest::newRow("no") << QStringLiteral("no") << true;
+    }
+    void switchesActOnlyOnTheExactTextZero() {
+        QFETCH(QString, value);
+        QFETCH(bool, on);
+        StationFixture f;
+        f.setting(QStringLiteral("LOGOTIPO QUORVELA"), value);
+        f.setting(QStringLiteral("TECLADO"), value);
+        Tmain& m = f.start();
+        QCOMPARE(m.qlogo1->isVisible(), on);
+        QCOMPARE(m.numcartao->isEnabled(), on);
+    }
+
+    void logoFile_data() {
+        QTest::addColumn<bool>("bmp");
+        QTest::addColumn<bool>("jpg");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("bmp") << true << false << QSize(50, 40);
+        QTest::newRow("jpeg") << false << true << QSize(60, 30);
+        QTest::newRow("both: the bmp wins") << true << true << QSize(50, 40);
+    }
+    void logoFile() {
+        QFETCH(bool, bmp);
+        QFETCH(bool, jpg);
+        QFETCH(QSize, shown);
+        StationFixture f;
+        if (bmp)
+            writePicture(f.dir() + QStringLiteral("/logo.bmp"), QSize(50, 40), "BMP");
+        if (jpg)
+            writePicture(f.dir() + QStringLiteral("/logo.jpg"), QSize(60, 30), "JPEG");
+        Tmain& m = f.start();
+        QCOMPARE(m.qlogo1->picture().size(), shown);
+    }
+
+    void hiddenLogoStillLoadsTheFile() {
+        StationFixture f;
+        f.setting(QStringLiteral("LOGOTIPO QUORVELA"), QStringLiteral("0"));
+        writePicture(f.dir() + QStringLiteral("/logo.jpg"), QSize(60, 30), "JPEG");
+        Tmain& m = f.start();
+        QVERIFY(!m.qlogo1->isVisible());
+        QCOMPARE(m.qlogo1->picture().size(), QSize(60, 30));
+    }
+
+    void unreadableLogoKeepsTheBuiltInPicture() {
+        StationFixture f;
+        writeBytes(f.dir() + QStringLiteral("/logo.bmp"), "not a picture at all");
+        Tmain& m = f.start();
+        QCOMPARE(m.qlogo1->picture().size(), QImage(QStringLiteral(":/resources/logo.png")).size());
+        QVERIFY(f.dialogs().entries().isEmpty());
+    }
+
+    void plainLinkBesideScrambledIsUsedInPlace() {
+        StationFixture f;
+        writeBytes(f.dir() + QStringLiteral("/QVRest.xdl"), "garbage that would not descramble to a link");
+        f.pos().addCard({.numero = 5, .estado = 0});
+        {
+            Tmain& m = f.start();
+            QCOMPARE(m.udlFileName(), f.dir() + QStringLiteral("/QVRest.udl"));
+            QVERIFY(!m.deleteUdl());
+            f.swipe(QStringLiteral("5"));
+            QVERIFY(exceptionTexts(f).isEmpty());
+            QCOMPARE(f.pos().value(QStringLiteral("SELECT estado FROM cartoes WHERE numero=5")).toInt(), 1);
+            f.stop();
+        }
+        QVERIFY(QFile::exists(f.dir() + QStringLiteral("/QVRest.udl")));
+    }
+
+    void scrambledLinkIsDescrambledInMemoryOnly_data() {
+        QTest::addColumn<QString>("keySetting");
+        QTest::addColumn<int>("key");
+        QTest::newRow("built-in key") << QString() << int(DefaultXdlKey);
+        QTest::newRow("key from the settings") << QStringLiteral("4660") << 4660;
+    }
+    void scrambledLinkIsDescrambledInMemoryOnly() {
+        QFETCH(QString, keySetting);
+        QFETCH(int, key);
+        // A private temporary folder, so that nothing else running on the machine shows up in it.
+        QTemporaryDir privateTemp;
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", privateTemp.path().toUtf8());
+        const auto restore = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
+        QCOMPARE(QDir::tempPath(), privateTemp.path());
+        StationFixture f;
+        if (!keySetting.isNull())
+            f.setting(QStringLiteral("Chave XDL"), keySetting);
+        const QByteArray plain = scrambleLink(f, quint16(key));
+        f.pos().addCard({.numero = 9, .estado = 0});
+        const QStringList tempBefore = filesIn(QDir::tempPath());
+        const QStringList dirBefore = filesIn(f.dir());
+        Tmain& m = f.start();
+        f.swipe(QStringLiteral("9"));
+        QVERIFY2(exceptionTexts(f).isEmpty(), qPrintable(exceptionTexts(f).join(QLatin1Char('\n'))));
+        QCOMPARE(f.pos().value(QStringLiteral("SELECT estado FROM cartoes WHERE numero=9")).toInt(), 1);
+        QVERIFY(!m.deleteUdl());
+        // The descrambled link never reaches the disk.
+        QCOMPARE(filesIn(QDir::tempPath()), tempBefore);
+        QStringList dirAfter = filesIn(f.dir());
+        dirAfter.removeAll(QStringLiteral("pos.db-journal"));
+        QCOMPARE(dirAfter, dirBefore);
+        Q_UNUSED(plain);
+    }
+
+    void emptyScrambledLinkFailsWhenAStatementRuns() {
+        StationFixture f;
+        QFile::remove(f.dir() + QStringLiteral("/QVRest.udl"));
+        writeBytes(f.dir() + QStringLiteral("/QVRest.xdl"), QByteArray());
+        Tmain& m = f.start();
+        QVERIFY(exceptionTexts(f).isEmpty());
+        f.swipe(QStringLiteral("12"));
+        QCOMPARE(exceptionTexts(f).size(), 1);
+        QCOMPARE(m.CardBuffer, QStringLiteral("12")); // kept for the next Enter
+        QVERIFY(!m.tt->isActive());
+        QVERIFY(!m.ttclean->isActive());
+    }
+
+    void missingLinkFileIsReportedAndTheStationRunsOn() {
+        StationFixture f;
+        f.setting(QStringLiteral("TECLADO"), QStringLiteral("0"));
+        QFile::remove(f.dir() + QStringLiteral("/QVRest.udl"));
+        Tmain& m = f.start();
+        QVERIFY(m.isVisible());
+        const QStringList errors = exceptionTexts(f);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("QVRest.xdl")), qPrintable(errors.first()));
+        QVERIFY(!m.numcartao->isEnabled()); // the steps before the link file took effect
+        QCOMPARE(m.udlFileName(), QString());
+        f.swipe(QStringLiteral("3"));
+        QCOMPARE(exceptionTexts(f).size(), 2);
+        // The keyboard goes on working.
+        f.type(QStringLiteral("45"));
+        QCOMPARE(m.CardBuffer, QStringLiteral("345"));
+    }
+
+    void sqlServerLinkToAClosedPortFailsWithoutThePassword() {
+        StationFixture f;
+        PosFixture::writeLinkFile(
+            f.dir() + QStringLiteral("/QVRest.udl"),
+            QStringLiteral("Provider=SQLOLEDB.1;Password=Pa55-word;Persist Security Info=True;"
+                           "User ID=sa;Initial Catalog=QVRest;Data Source=127.0.0.1,1;"
+                           "Connect Timeout=2"));
+        Tmain& m = f.start();
+        f.swipe(QStringLiteral("1"));
+        const QStringList errors = exceptionTexts(f);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(!errors.first().contains(QStringLiteral("Pa55-word")), qPrintable(errors.first()));
+        QCOMPARE(m.CardBuffer, QStringLiteral("1"));
+    }
+
+    void localLogIsEmptiedAtStartAndItsAbsenceIsSilent() {
+        StationFixture f;
+        f.pos().local().exec(QStringLiteral("INSERT INTO tabela (cartao, nome) VALUES ('1', 'x')"));
+        f.start();
+        QCOMPARE(f.pos().local().count(QStringLiteral("SELECT * FROM tabela")), 0);
+        f.stop();
+
+        QFile::remove(f.dir() + QStringLiteral("/QVCheckout.UDL"));
+        f.start();
+        QVERIFY(f.dialogs().entries().isEmpty());
+    }
+
+    void resizeKeepsTheResultPanelCentred_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("left");
+        QTest::newRow("1280") << 1280 << 244;
+        QTest::newRow("848") << 848 << 28;
+        QTest::newRow("1025") << 1025 << 116;
+    }
+    void resizeKeepsTheResultPanelCentred() {
+        QFETCH(int, width);
+        QFETCH(int, left);
+        StationFixture f;
+        Tmain& m = f.start();
+        m.setWindowState(Qt::WindowNoState);
+        m.resize(width, 700);
+        QCOMPARE(m.imagebox->x(), left);
+        QCOMPARE(m.imagebox->y(), 700 - 600 + 304); // keeps its distance to the bottom edge
+        QCOMPARE(m.btclose->parentWidget()->x(), width - 42);
+    }
+
+    void closeButtonClosesTheWindow() {
+        StationFixture f;
+        Tmain& m = f.start();
+        QTest::mouseClick(m.btclose, Qt::LeftButton);
+        QVERIFY(!m.isVisible());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

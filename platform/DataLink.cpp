@@ -463,7 +463,7 @@ void Connection::openLink() {
             if (!db.open()) {
                 const QSqlError e = db.lastError();
                 error = QStringList{e.databaseText(), e.driverText()}.join(QStringLiteral(" - "));
-            } else if (link.driver == u"QSQLITE") {
+            } else if (db.driver()->dbmsType() == QSqlDriver::SQLite) {
                 dialect = Dialect::SQLite;
             } else if (db.driver()->dbmsType() == QSqlDriver::MSSqlServer) {
                 dialect = Dialect::TSql;

@@ -92,8 +92,15 @@ Currency Tmain::GetSeriesMinimum(const QString& SeriesDescription, Currency Defa
 
 void Tmain::CheckCardNumber() {
     DepthGuard depth(m_checkDepth);
+    // What belongs to the previous card (its photograph, movements and reactivation) goes before the
+    // next card is shown, so that the reactivation button never stands beside another card.
+    foto->hide();
+    btreact->hide();
+    reactivado->hide();
+    lista->hide();
+    captotal->hide();
+    lbtotal->hide();
     const QLocale locale = QLocale();
-    const QString section = objectName();
 
     // 1. Card number. Anything that cannot name a card is -1: the check must never act on the card
     // of an earlier check.

@@ -83,7 +83,7 @@ std::vector<Entry> buildCatalogue() {
         u"WHERE c.origem = :cartao + 2000\n"
         u"AND d.data = :data\n"
         u"AND d.doc IN ('VD', 'FA', 'TK', 'NC')\n"
-
+        u"AND d.anulado = 0\n"
         u"ORDER BY c.datahora"_qs);
 
     // Unlike its list, the total neither ties the document to the card's table nor leaves out

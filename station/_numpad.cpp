@@ -137,9 +137,11 @@ void Tnumpad::showEvent(QShowEvent* event) {
 }
 
 void Tnumpad::centreOverMain() {
-    const QRect over = m_main->isVisible() ? m_main->frameGeometry() : QRect();
-    if (over.isValid())
-        move(over.center() - QPoint(width() / 2, height() / 2));
+    if (!m_main->isVisible())
+        return;
+    QRect frame(QPoint(), frameGeometry().size());
+    frame.moveCenter(m_main->frameGeometry().center());
+    move(frame.topLeft());
 }
 
 void Tnumpad::FormShow() {

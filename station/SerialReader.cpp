@@ -43,11 +43,13 @@ void Tmain::ttbleepTimer() {
         ttbleep->start();
         return;
     }
+    bool portFailed = false;
     try {
         while (bleep->InputCount() > 0) {
             const QByteArray byte = bleep->ReadStr(1);
             if (byte.isEmpty())
                 break;
+            // A byte is the character of the same code: 243 is U+00F3.
             const QChar c(uchar(byte.at(0)));
             bool handled = true;
             if (c == ReaderEndChar)
@@ -59,23 +61,22 @@ void Tmain::ttbleepTimer() {
             if (!handled)
                 break; // the rest waits for the next tick
         }
-    } catch (const platform::Exception& e) {
-        platform::HandleException(e); // the port itself failed: the reader stays off until the next start
-        return;
     } catch (const std::exception& e) {
+        // The port itself failed: reported once, and the reader stays off until the next start.
+        portFailed = true;
         platform::HandleException(e);
-        return;
     }
-    ttbleep->start();
+    if (!portFailed)
+        ttbleep->start();
+    // Keys typed while a check of this drain showed a message run now, whatever became of the port.
     runPending();
 }
 
+// A key that fails (the database down during a check) is reported like a typed one; false ends the drain.
 bool Tmain::readerKey(QChar key) {
     try {
         FormKeyPress(key);
         return true;
-    } catch (const platform::Exception& e) {
-        platform::HandleException(e);
     } catch (const std::exception& e) {
         platform::HandleException(e);
     }

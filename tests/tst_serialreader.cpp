@@ -115,13 +115,9 @@ void TstSerialReader::cleanup() {
 
 // The pty's far end as the port of the test's number, the way an installer links a reader's device.
 Tmain& TstSerialReader::startWithReader() {
-    if (!QFile::link(m_pty->slavePath(), entryPath(ReaderPort)))
-        qFatal("cannot link %s", qPrintable(entryPath(ReaderPort)));
+    QFile::link(m_pty->slavePath(), entryPath(ReaderPort)); // a failure shows as a port that did not open
     m_fx->setting(QStringLiteral("BLEEP"), QStringLiteral("Porta"), QString::number(ReaderPort));
-    Tmain& station = m_fx->start();
-    if (!station.bleep->isOpen())
-        qFatal("the reader's port did not open");
-    return station;
+    return m_fx->start();
 }
 
 // The reader sends, then one tick of the poll (as the timer would deliver it).
@@ -158,6 +154,7 @@ void TstSerialReader::fireNumberClear() {
 void TstSerialReader::frameChecksCard() {
     m_fx->pos().addCard(card(123, 0));
     Tmain& station = startWithReader();
+    QVERIFY(station.bleep->isOpen());
     QVERIFY(station.ttbleep->isActive());
 
     // A number half typed on the keyboard: the start character empties the buffer and nothing else.
@@ -204,6 +201,7 @@ void TstSerialReader::everyByte() {
     QFETCH(int, byte);
     QFETCH(QString, reaction);
     Tmain& station = startWithReader();
+    QVERIFY(station.bleep->isOpen());
     m_fx->swipe(QStringLiteral("1"));
     QVERIFY(m_fx->visible("naoexiste"));
     QVERIFY(station.tt->isActive());
@@ -250,6 +248,7 @@ void TstSerialReader::lineEndsDropped() {
     QFETCH(QByteArray, ending);
     m_fx->pos().addCard(card(12, 0));
     Tmain& station = startWithReader();
+    QVERIFY(station.bleep->isOpen());
     QVERIFY(feed(QByteArray("\xf3"
                             "12") +
                  ending));
@@ -320,6 +319,7 @@ void TstSerialReader::startAndEndCharacters() {
         QVERIFY(ini.readAll().contains("=\xc4\x80")); // the settings file is UTF-8
     }
     Tmain& station = startWithReader();
+    QVERIFY(station.bleep->isOpen());
     QVERIFY(feed(bytes));
     QCOMPARE(m_pty->pending(), 0);
     QCOMPARE(checkedCards(), checked);
@@ -419,6 +419,7 @@ void TstSerialReader::otherEndClosed() {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, waiting);
     Tmain& station = startWithReader();
+    QVERIFY(station.bleep->isOpen());
     if (!before.isEmpty())
         QVERIFY(feed(before));
     if (!waiting.isEmpty())
@@ -446,6 +447,7 @@ void TstSerialReader::databaseDownWhileReading() {
     m_fx->pos().addCard(card(123, 0));
     m_fx->pos().addCard(card(124, 0));
     Tmain& station = startWithReader();
+    QVERIFY(station.bleep->isOpen());
 
     const QString db = m_fx->pos().posPath();
     QVERIFY(QFile::rename(db, db + QStringLiteral(".away")));
@@ -482,6 +484,7 @@ void TstSerialReader::noCheckInsideAnother() {
     m_fx->pos().addCard(card(7, 4));
     m_fx->pos().addCard(card(8, 0));
     Tmain& station = startWithReader();
+    QVERIFY(station.bleep->isOpen());
 
     int opened = 0;
     bool pollWasOn = true;
@@ -527,6 +530,7 @@ void TstSerialReader::keysTypedDuringReaderCheck() {
     m_fx->pos().addCard(card(7, 4));
     m_fx->pos().addCard(card(8, 0));
     Tmain& station = startWithReader();
+    QVERIFY(station.bleep->isOpen());
 
     int opened = 0;
     m_fx->dialogs().onOpen = [&](const RecordingDialogs::Entry&) {
@@ -551,6 +555,7 @@ void TstSerialReader::randomMegabyte() {
     m_fx->setting(QStringLiteral("BLEEP"), QStringLiteral("Fim"), QStringLiteral("\u0101"));
     m_fx->setting(QStringLiteral("Numero Maximo de Digitos"), QStringLiteral("1048576"));
     Tmain& station = startWithReader();
+    QVERIFY(station.bleep->isOpen());
     station.ttbleep->stop(); // ticks come from the test, one per chunk the pty can hold
 
     QRandomGenerator random(20240517);

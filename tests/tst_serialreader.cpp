@@ -28,7 +28,7 @@ QString entryPath(int port) {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("COM%1").arg(port));
 }
 
-// The characters a reader may hand to the key handler, written out apart from the station's own test.
+// The characters a reader may hand to the key handler, written out here apart from the station's own list.
 QList<int> passThroughSet() {
     QList<int> set;
     const auto range = [&set](int from, int to) {

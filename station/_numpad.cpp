@@ -102,7 +102,7 @@ void Tnumpad::buildComponents() {
     bok = key("bok", QStringLiteral("OK"), side(0), 22);
     bok->setCaptionColor(QColor(0x00, 0xff, 0x00)); // lime
     bok->setFocusPolicy(Qt::StrongFocus);
-    bcancel = key("bcancel", QStringLiteral("Cancelar"), side(2), 18);
+    bcancel = key("bcancel", QStringLiteral("Cancelar"), side(2), 16);
     bcancel->setCaptionColor(Qt::red);
     setFocusProxy(bok);
 

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <functional>

@@ -254,3 +254,17 @@ TDataModule::~TDataModule() = default;
 
 TFrame::TFrame(QWidget* parent) : QWidget(parent) {}
 TFrame::~TFrame() = default;
+
+QChar platform::keyPressChar(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(13);
+    case Qt::Key_Backspace:
+        return QChar(8);
+    case Qt::Key_Escape:
+        return QChar(27);
+    default:
+        return event->text().isEmpty() ? QChar() : event->text().at(0);
+    }
+}

@@ -4,6 +4,7 @@
 // use); published properties are Q_PROPERTYs. The Owner is kept apart from the Qt parent: a label inside a
 // panel is Qt-parented to the panel (which draws and frees it) but owned by the form, whose component list
 // drives translation.
+#include <QKeyEvent>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -34,6 +35,10 @@ QString readTextProperty(const QObject* object, const char* name);
 // Assigns text to the published property by name. Throws EConvertError when the text is no number for a
 // numeric property, EInvalidCast when the property is missing, read-only or cannot take text.
 void writeTextProperty(QObject* object, const char* name, const QString& text);
+
+// The character a key press gives a window's key handler, as Windows hands it over: Enter 13, Backspace 8,
+// Escape 27, otherwise the key's text. A null character for keys that give none (arrows, F-keys).
+QChar keyPressChar(const QKeyEvent* event);
 
 // The nearest form or data module up the owner chain (the component itself not tested), or nullptr.
 QObject* ownerWindow(const QObject* component);

@@ -475,24 +475,9 @@ bool Tmain::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->window() != this)
         return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    QChar c;
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        c = QChar(13);
-        break;
-    case Qt::Key_Backspace:
-        c = QChar(8);
-        break;
-    case Qt::Key_Escape:
-        c = QChar(27);
-        break;
-    default:
-        if (key->text().isEmpty())
-            return false; // keys without a character never reach the handler
-        c = key->text().at(0);
-    }
+    const QChar c = platform::keyPressChar(static_cast<QKeyEvent*>(event));
+    if (c.isNull())
+        return false; // keys without a character never reach the handler
     keyInput(c);
     return true;
 }

@@ -44,12 +44,13 @@ public:
 };
 
 // Declares the class reference of a translator T derived from Base: T::StaticClass().
-#define QV_TRANSLATOR_CLASS(T, Base)                                                                        \
-public:                                                                                                     \
-    static const TTranslatableClass* StaticClass() {                                                       \
-        static const TTranslatableClass cls(#T, Base::StaticClass(),                                        \
-                                            []() -> std::unique_ptr<TTranslator> { return std::make_unique<T>(); }); \
-        return &cls;                                                                                        \
+#define QV_TRANSLATOR_CLASS(T, Base)                                                                         \
+public:                                                                                                      \
+    static const TTranslatableClass* StaticClass() {                                                         \
+        static const TTranslatableClass cls(#T, Base::StaticClass(), []() -> std::unique_ptr<TTranslator> {  \
+            return std::make_unique<T>();                                                                    \
+        });                                                                                                  \
+        return &cls;                                                                                         \
     }
 
 struct TClassType {

@@ -22,7 +22,9 @@ namespace {
 // GetPrivateProfileStringW reads into a 2048-character buffer: one is the terminator.
 constexpr qsizetype MaxValueLength = 2047;
 
-enum class Encoding { Utf8, Utf8Bom, Utf16Le, Windows1252 };
+// Windows1252Bom: a UTF-8 BOM in front of bytes that are not UTF-8 (an editor's mix-up); the BOM is no
+// text of the file, but it is kept.
+enum class Encoding { Utf8, Utf8Bom, Utf16Le, Windows1252, Windows1252Bom };
 
 // Windows-1252 for 0x80-0x9F. The five holes (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control
 // characters of the same number, as Windows does, so every byte survives a read and a write.
@@ -137,8 +139,8 @@ Document parseBytes(const QByteArray& bytes) {
             doc.encoding = Encoding::Utf8Bom;
             text = *utf8;
         } else {
-            doc.encoding = Encoding::Windows1252;
-            text = decode1252(bytes);
+            doc.encoding = Encoding::Windows1252Bom;
+            text = decode1252(body.toByteArray());
         }
     } else if (auto utf8 = decodeUtf8Strict(bytes)) {
         doc.encoding = Encoding::Utf8;
@@ -162,6 +164,8 @@ QByteArray serialize(const Document& doc) {
         return QByteArray("\xEF\xBB\xBF", 3) + text.toUtf8();
     case Encoding::Windows1252:
         return encode1252(text);
+    case Encoding::Windows1252Bom:
+        return QByteArray("\xEF\xBB\xBF", 3) + encode1252(text);
     case Encoding::Utf8:
         break;
     }

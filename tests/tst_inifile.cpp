@@ -19,7 +19,8 @@ using platform::IniFile;
 
 namespace {
 
-enum Enc { Utf8, Utf8Bom, Utf16Le, Cp1252 };
+// Cp1252Bom: a UTF-8 BOM that an editor put in front of Windows-1252 text.
+enum Enc { Utf8, Utf8Bom, Utf16Le, Cp1252, Cp1252Bom };
 
 // The bytes a Windows editor would save for text in each encoding (only the few non-ASCII
 // characters these tests use are needed for 1252).
@@ -27,7 +28,8 @@ QByteArray encode(int enc, const QString& text) {
     switch (enc) {
     case Utf16Le:
         return QStringEncoder(QStringConverter::Utf16LE).encode(text);
-    case Cp1252: {
+    case Cp1252:
+    case Cp1252Bom: {
         QByteArray out;
         for (QChar c : text)
             out += c == QChar(0x20AC) ? '\x80' : c.unicode() <= 0xFF ? char(c.unicode()) : '?';
@@ -43,6 +45,7 @@ QByteArray bom(int enc) {
     case Utf16Le:
         return QByteArray("\xFF\xFE", 2);
     case Utf8Bom:
+    case Cp1252Bom:
         return QByteArray("\xEF\xBB\xBF", 3);
     default:
         return {};
@@ -292,6 +295,8 @@ void TestIniFile::encodingsSurviveWrite_data() {
     QTest::newRow("windows-1252") << int(Cp1252) << "\r\n"
                                   << every1252High + "\r\n"
                                   << "€?";
+    QTest::newRow("utf-8 bom before windows-1252 text") << int(Cp1252Bom) << "\r\n"
+                                                        << QByteArray(";\xE3\r\n") << "€?";
     QTest::newRow("utf-8 bom") << int(Utf8Bom) << "\r\n" << QByteArray(";\xEF\xBB\xBF\r\n") << "€漢";
     QTest::newRow("utf-8 lf") << int(Utf8) << "\n" << QByteArray(";x\n") << "€漢";
 }

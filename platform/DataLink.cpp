@@ -193,8 +193,21 @@ DataLink odbcLink(DataLink link, const QHash<QString, QString>& props) {
     const QString user = props.value(QStringLiteral("user id"));
     if (!user.isEmpty())
         odbc += QStringLiteral(";UID=%1").arg(odbcValue(user));
-    if (!link.password.isEmpty())
+    if (!link.password.isEmpty()) {
         odbc += QStringLiteral(";PWD=%1").arg(odbcValue(link.password));
+    } else {
+        // A password written inside the ODBC string is as secret as the link's own.
+        static const QRegularExpression pwd(
+            QStringLiteral(R"((?:^|;)\s*(?:PWD|Password)\s*=\s*(\{(?:[^}]|\}\})*\}|[^;]*))"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = pwd.match(odbc);
+        if (m.hasMatch()) {
+            QString value = m.captured(1).trimmed();
+            if (value.startsWith(u'{') && value.endsWith(u'}'))
+                value = value.mid(1, value.size() - 2).replace(QStringLiteral("}}"), QStringLiteral("}"));
+            link.password = value;
+        }
+    }
     link.loginTimeoutSeconds = timeoutOf(props);
     link.driver = QStringLiteral("QODBC");
     link.databaseName = odbc;
@@ -515,8 +528,10 @@ void Connection::release(bool failed) {
         m_failedInTransaction = m_failedInTransaction || failed;
         return;
     }
-    if (failed || (m_link && m_link->driver == u"QSQLITE"))
-        close();
+    // Not kept open between statements, whatever the database: a server restarted in the night is
+    // simply reached afresh by the next statement.
+    Q_UNUSED(failed);
+    close();
 }
 
 void Connection::BeginTrans() {

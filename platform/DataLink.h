@@ -54,9 +54,9 @@ struct DataLink {
 
 // An ADO-style connection. Set a connection string ("FILE NAME=" + link file, or an init string) or the
 // link file bytes themselves; the link is read and the database opened on demand when a statement runs.
-// SQLite is closed again after each statement outside a transaction (ADO's behaviour; a database file
-// that comes and goes is picked up), ODBC stays open once opened. Any failure closes the connection, so
-// the next statement tries afresh. One object per thread, like the Qt SQL connection behind it.
+// The database is closed again after each statement outside a transaction (ADO's behaviour: a database
+// file or server that goes away and comes back is simply reached afresh), so every statement after a
+// failure tries anew. One object per thread, like the Qt SQL connection behind it.
 class Connection : public QObject {
     Q_OBJECT
 public:

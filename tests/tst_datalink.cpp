@@ -295,15 +295,21 @@ private slots:
             QVERIFY2(!message.contains(QStringLiteral("S3cr")), qPrintable(message));
             return;
         }
-        const DataLink link = DataLink::fromFile(file);
-        QCOMPARE(link.driver, driver);
         databaseName.replace(QStringLiteral("{tds}"), DataLink::freeTdsDriver());
         databaseName.replace(QStringLiteral("{dir}"), m_dir->path());
-        QCOMPARE(link.databaseName, databaseName);
-        QCOMPARE(link.connectOptions, options);
-        QCOMPARE(link.description, file);
-        // The same bytes held in memory map alike.
-        QCOMPARE(DataLink::fromContent(bytes, QStringLiteral("mem")).databaseName, databaseName);
+        // Whichever way Windows saved the file, the link reads the same.
+        const QString init = DataLink::initStringOf(DataLink::decode(bytes));
+        const QByteArray variants[] = {bytes, utf16Link(init), utf8Link(init, false), utf8Link(init, true)};
+        for (const QByteArray& variant : variants) {
+            writeFile(file, variant);
+            const DataLink link = DataLink::fromFile(file);
+            QCOMPARE(link.driver, driver);
+            QCOMPARE(link.databaseName, databaseName);
+            QCOMPARE(link.connectOptions, options);
+            QCOMPARE(link.description, file);
+            // The same bytes held in memory map alike.
+            QCOMPARE(DataLink::fromContent(variant, QStringLiteral("mem")).databaseName, databaseName);
+        }
     }
 
     void freeTdsDriverByPath() {
@@ -317,6 +323,16 @@ private slots:
         QVERIFY2(driver.startsWith(u'/') && driver.endsWith(QStringLiteral("libtdsodbc.so")),
                  qPrintable(driver));
         QVERIFY(QFileInfo(driver).isFile());
+    }
+
+    void passwordInsideOdbcStringIsASecret() {
+        const DataLink link = DataLink::fromContent(
+            utf16Link(
+                QStringLiteral("Provider=MSDASQL;Extended Properties=\"DSN=pos;UID=sa;PWD={Top;Secret}\"")),
+            QStringLiteral("mem"));
+        QCOMPARE(link.password, QStringLiteral("Top;Secret"));
+        QVERIFY(!link.scrub(QStringLiteral("login failed for Top;Secret"))
+                     .contains(QStringLiteral("Top;Secret")));
     }
 
     void scrub() {

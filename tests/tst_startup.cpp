@@ -361,6 +361,78 @@ private slots:
         QCOMPARE(m.btclose->parentWidget()->x(), width - 42);
     }
 
+    void elementsStandAtTheirDesignPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<int>("fontPixels"); // 0: not checked
+        QTest::addColumn<QColor>("color");   // invalid: not checked
+        QTest::addColumn<bool>("shown");
+        const QColor none;
+        QTest::newRow("fill") << "fill" << QRect(0, 0, 848, 154) << 0 << none << true;
+        QTest::newRow("qlogo1") << "qlogo1" << QRect(3, 3, 422, 230) << 0 << none << true;
+        QTest::newRow("LMDSimpleLabel1")
+            << "LMDSimpleLabel1" << QRect(3, 574, 236, 28) << 21 << QColor(Qt::white) << true;
+        QTest::newRow("LMDSimplePanel1") << "LMDSimplePanel1" << QRect(806, 4, 40, 40) << 0 << none << true;
+        QTest::newRow("captotal") << "captotal" << QRect(478, -1, 97, 48) << 37 << QColor(Qt::black) << false;
+        QTest::newRow("lbtotal") << "lbtotal" << QRect(581, -2, 219, 48) << 37 << QColor(Qt::yellow) << false;
+        QTest::newRow("foto") << "foto" << QRect(477, 46, 329, 252) << 0 << none << false;
+        QTest::newRow("lista") << "lista" << QRect(485, 46, 329, 252) << 0 << none << false;
+        QTest::newRow("imagebox") << "imagebox" << QRect(28, 304, 793, 264) << 0 << none << true;
+        QTest::newRow("imgyes") << "imgyes" << QRect(16, 27, 139, 118) << 0 << none << false;
+        QTest::newRow("imgno") << "imgno" << QRect(16, 11, 129, 137) << 0 << none << false;
+        QTest::newRow("nomecli") << "nomecli" << QRect(86, 0, 606, 47) << 37 << QColor(Qt::yellow) << true;
+        QTest::newRow("numcartao") << "numcartao" << QRect(142, 46, 496, 88) << 35 << QColor(Qt::white)
+                                   << true;
+        QTest::newRow("autorizada") << "autorizada" << QRect(86, 137, 600, 47) << 37 << QColor(0, 255, 0)
+                                    << false;
+        QTest::newRow("naoautorizada")
+            << "naoautorizada" << QRect(86, 138, 600, 44) << 35 << QColor(Qt::red) << false;
+        QTest::newRow("naoexiste") << "naoexiste" << QRect(86, 140, 600, 41) << 32 << QColor(0, 255, 255)
+                                   << false;
+        QTest::newRow("reactivado") << "reactivado" << QRect(217, 187, 358, 41) << 32 << QColor(Qt::yellow)
+                                    << false;
+        QTest::newRow("btreact") << "btreact" << QRect(161, 183, 450, 62) << 21 << none << false;
+    }
+    void elementsStandAtTheirDesignPlaces() {
+        QFETCH(QString, name);
+        QFETCH(QRect, rect);
+        QFETCH(int, fontPixels);
+        QFETCH(QColor, color);
+        QFETCH(bool, shown);
+        StationFixture f;
+        Tmain& m = f.start();
+        m.setWindowState(Qt::WindowNoState);
+        m.resize(848, 600); // the design size
+        auto* w = m.findChild<QWidget*>(name);
+        QVERIFY(w);
+        QCOMPARE(w->geometry(), rect);
+        QCOMPARE(w->isVisible(), shown);
+        if (fontPixels) {
+            QCOMPARE(w->font().pixelSize(), fontPixels);
+            QVERIFY(w->font().bold());
+        }
+        if (color.isValid())
+            QCOMPARE(w->property("FontColor").value<QColor>(), color);
+    }
+
+    void gridColumnsAndTitles() {
+        StationFixture f;
+        Tmain& m = f.start();
+        const TDBGridColumns& columns = m.lista->Columns();
+        QCOMPARE(columns.Count(), 4);
+        const QStringList fields{"datahora", "qtd", "descricao", "valor"};
+        const QStringList titles{"Hora", "Qtd", "Artigo", "Valor"};
+        const QList<int> widths{64, 34, 167, 61};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(columns[i].FieldName(), fields[i]);
+            QCOMPARE(columns[i].Title().Caption(), titles[i]);
+            QCOMPARE(columns[i].Width(), widths[i]);
+            QVERIFY(columns[i].Title().Bold());
+            QCOMPARE(columns[i].Title().Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        }
+        QVERIFY(m.lista->editTriggers() == QAbstractItemView::NoEditTriggers);
+    }
+
     void closeButtonClosesTheWindow() {
         StationFixture f;
         Tmain& m = f.start();

@@ -494,31 +494,41 @@ void TstCardCheck::openConsumptionGrid() {
 }
 
 void TstCardCheck::exitWithTheDaysSales_data() {
-    QTest::addColumn<bool>("cashDayOpen");
+    QTest::addColumn<QDateTime>("openDay"); // the open cash day as stored; null for none
     QTest::addColumn<bool>("cancelledDocument");
+    QTest::addColumn<QDate>("cashDay");
     QTest::addColumn<QStringList>("grid");
     QTest::addColumn<QString>("lbtotal");
 
     const QStringList sales{QStringLiteral("21:15|2|Cerveja|5,00 €"), QStringLiteral("22:05|1|Gin|7,50 €")};
-    QTest::newRow("open cash day") << true << false << sales << QStringLiteral("12,50 €");
-    QTest::newRow("no open cash day: today") << false << false << sales << QStringLiteral("12,50 €");
+    QTest::newRow("open cash day") << QDateTime(Today, QTime(0, 0)) << false << Today << sales
+                                   << QStringLiteral("12,50 €");
+    QTest::newRow("open cash day stored with its time")
+        << QDateTime(Today, QTime(19, 45)) << false << Today << sales << QStringLiteral("12,50 €");
+    QTest::newRow("no open cash day: today")
+        << QDateTime() << false << Today << sales << QStringLiteral("12,50 €");
+    // A night's cash day stays open past midnight: its sales are the day's sales.
+    QTest::newRow("yesterday's day still open")
+        << QDateTime(QDate(2024, 5, 16), QTime(0, 0)) << false << QDate(2024, 5, 16)
+        << QStringList{QStringLiteral("23:00|1|Ontem|40,00 €")} << QStringLiteral("40,00 €");
     // The total counts a cancelled document that its list leaves out, as the venue's server does.
-    QTest::newRow("cancelled document") << true << true << sales << QStringLiteral("16,50 €");
+    QTest::newRow("cancelled document")
+        << QDateTime(Today, QTime(0, 0)) << true << Today << sales << QStringLiteral("16,50 €");
 }
 
 void TstCardCheck::exitWithTheDaysSales() {
-    QFETCH(bool, cashDayOpen);
+    QFETCH(QDateTime, openDay);
     QFETCH(bool, cancelledDocument);
+    QFETCH(QDate, cashDay);
     QFETCH(QStringList, grid);
     QFETCH(QString, lbtotal);
 
     StationFixture f;
     f.setting(QStringLiteral("Mostrar Movimentos"), QStringLiteral("1"));
     f.pos().addCard(card(5, 4));
-    if (cashDayOpen) {
-        f.pos().addCashDay(QDate(2024, 5, 15), false);
-        f.pos().addCashDay(Today, true);
-    }
+    f.pos().addCashDay(QDate(2024, 5, 15), false);
+    if (openDay.isValid())
+        f.pos().addCashDay(openDay, true);
     f.pos().addDocument(QStringLiteral("VD"), 1, QStringLiteral("A"), 2005, Today);
     f.pos().addSaleLine(2005, QStringLiteral("VD"), 1, QStringLiteral("A"), QDateTime(Today, QTime(21, 15)),
                         5.0, QStringLiteral("Cerveja"), 2);
@@ -548,7 +558,7 @@ void TstCardCheck::exitWithTheDaysSales() {
              QStringLiteral("imgyes autorizada=SAIDA AUTORIZADA lista captotal lbtotal=") + lbtotal);
     QCOMPARE(f.station().D, f.station().q_cons_doc.get());
     QCOMPARE(gridRows(f.station()), grid);
-    QCOMPARE(f.station().CashDayDate, Today);
+    QCOMPARE(f.station().CashDayDate, cashDay);
     QCOMPARE(f.tones().frequencies(), QList<int>{1500});
 }
 
@@ -698,6 +708,11 @@ void TstCardCheck::movementRow_data() {
         << QStringList{day + QStringLiteral("|1")}
         << QStringList{QStringLiteral("5|") + day + QStringLiteral("|0")}
         << QStringList{day + QStringLiteral("|2024-05-17 20:00:00|0|1|0||")};
+    // A night's cash day stays open past midnight: the movement belongs to it, not to the calendar day.
+    QTest::newRow("already in for yesterday's open day")
+        << QStringList{QStringLiteral("2024-05-16 00:00:00|1")}
+        << QStringList{QStringLiteral("5|2024-05-16 00:00:00|0")}
+        << QStringList{QStringLiteral("2024-05-16 00:00:00|2024-05-17 20:00:00|0|1|0||")};
     QTest::newRow("processed movement of the day")
         << QStringList{day + QStringLiteral("|1")}
         << QStringList{QStringLiteral("5|") + day + QStringLiteral("|1")}

@@ -140,7 +140,6 @@ void Tmain::CheckCardNumber() {
         const int estado = int(q_cartao->FieldAsInteger(QStringLiteral("estado")));
         const Currency minimo = q_cartao->FieldAsCurrency(QStringLiteral("minimo"));
         const int cliente = int(q_cartao->FieldAsInteger(QStringLiteral("cliente")));
-        const QDateTime data = q_cartao->FieldAsDateTime(QStringLiteral("data"));
         const int prepago = int(q_cartao->FieldAsInteger(QStringLiteral("prepago")));
         const QVariant serie = q_cartao->FieldByName(QStringLiteral("serie"));
         m_checkedMinimum = minimo;
@@ -260,9 +259,15 @@ void Tmain::CheckCardNumber() {
         }
         case Outcome::Refused: {
             if (CheckCard == 1) {
+                // The date is read only where it is shown: a card whose date cannot be read still
+                // gets in and out.
+                QString date;
+                if (estado == 2 || estado == 3) {
+                    const QDateTime data = q_cartao->FieldAsDateTime(QStringLiteral("data"));
+                    if (data.isValid())
+                        date = locale.toString(data.date(), QLocale::ShortFormat);
+                }
                 imgno->show();
-                const QString date =
-                    data.isValid() ? locale.toString(data.date(), QLocale::ShortFormat) : QString();
                 if (estado == 3)
                     naoautorizada->setCaption(
                         text(QStringLiteral("CancelledIn"), QStringLiteral("CANCELADO EM:")) +

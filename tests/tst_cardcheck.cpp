@@ -88,6 +88,8 @@ class TstCardCheck : public QObject {
 private slots:
     void decision_data();
     void decision();
+    void cardDate_data();
+    void cardDate();
     void checkCardOff_data();
     void checkCardOff();
     void cardNumber_data();
@@ -214,6 +216,54 @@ void TstCardCheck::decision() {
     QVERIFY(f.station().CardBuffer.isEmpty());
     QCOMPARE(f.caption("numcartao"), QStringLiteral("5"));
     QCOMPARE(f.caption("nomecli"), QStringLiteral("Por favor passe o seu cartão"));
+}
+
+void TstCardCheck::cardDate_data() {
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<QVariant>("data");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("blocked, stored with its time")
+        << 2 << QVariant(QStringLiteral("2023-12-31 23:59:59"))
+        << QStringLiteral("imgno naoautorizada=BLOQUEADO EM: 31/12/23") << QString();
+    QTest::newRow("blocked, day only")
+        << 2 << QVariant(QStringLiteral("2023-12-31"))
+        << QStringLiteral("imgno naoautorizada=BLOQUEADO EM: 31/12/23") << QString();
+    QTest::newRow("blocked, no date")
+        << 2 << QVariant() << QStringLiteral("imgno naoautorizada=BLOQUEADO EM: ") << QString();
+    QTest::newRow("cancelled, no date")
+        << 3 << QVariant() << QStringLiteral("imgno naoautorizada=CANCELADO EM: ") << QString();
+    // A date that cannot be read matters only where it is shown.
+    QTest::newRow("entry, date unreadable")
+        << 0 << QVariant(QStringLiteral("ontem")) << QStringLiteral("autorizada=BEM VINDO(A)") << QString();
+    QTest::newRow("exit, date empty") << 4 << QVariant(QStringLiteral(""))
+                                      << QStringLiteral("imgyes autorizada=SAIDA AUTORIZADA") << QString();
+    QTest::newRow("blocked, date unreadable")
+        << 2 << QVariant(QStringLiteral("ontem")) << QString() << QStringLiteral("ontem");
+}
+
+void TstCardCheck::cardDate() {
+    QFETCH(int, estado);
+    QFETCH(QVariant, data);
+    QFETCH(QString, expected);
+    QFETCH(QString, error);
+
+    StationFixture f;
+    Card c = card(5, estado);
+    c.data = data;
+    f.pos().addCard(c);
+    f.start();
+
+    f.swipe(QStringLiteral("5"));
+
+    QCOMPARE(screen(f), expected);
+    QCOMPARE(f.dialogs().exceptions().size(), error.isEmpty() ? 0 : 1);
+    if (!error.isEmpty()) {
+        QVERIFY(f.dialogs().exceptions().first().text.contains(error));
+        QVERIFY(logRows(f).isEmpty());
+        QCOMPARE(f.station().CardBuffer, QStringLiteral("5"));
+    }
 }
 
 void TstCardCheck::checkCardOff_data() {

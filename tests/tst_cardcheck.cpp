@@ -1,6 +1,7 @@
 // The card check at the door: a number typed on the main window, then what the screen shows, which tones
 // sound and what both databases hold afterwards.
 #include "platform/Currency.h"
+#include "platform/IniFile.h"
 #include "station/_main.h"
 #include "tests/support/StationFixture.h"
 
@@ -90,6 +91,8 @@ private slots:
     void decision();
     void cardDate_data();
     void cardDate();
+    void textsFromTheLanguageFile_data();
+    void textsFromTheLanguageFile();
     void checkCardOff_data();
     void checkCardOff();
     void cardNumber_data();
@@ -264,6 +267,52 @@ void TstCardCheck::cardDate() {
         QVERIFY(logRows(f).isEmpty());
         QCOMPARE(f.station().CardBuffer, QStringLiteral("5"));
     }
+}
+
+void TstCardCheck::textsFromTheLanguageFile_data() {
+    QTest::addColumn<Card>("theCard");
+    QTest::addColumn<int>("typed");
+    QTest::addColumn<QString>("expected");
+
+    Card blocked = card(5, 2);
+    blocked.data = QDateTime(Today, QTime(1, 0));
+    Card cancelled = card(5, 3);
+    cancelled.data = QDateTime(Today, QTime(1, 0));
+    QTest::newRow("entry") << card(5) << 5 << QStringLiteral("autorizada=WELCOME");
+    QTest::newRow("exit") << card(5, 4) << 5 << QStringLiteral("imgyes autorizada=YOU MAY LEAVE");
+    QTest::newRow("open consumption") << card(6) << 6 << QStringLiteral("imgno naoautorizada=STILL OPEN");
+    QTest::newRow("blocked") << blocked << 5 << QStringLiteral("imgno naoautorizada=BLOCKED ON 17/05/24");
+    QTest::newRow("cancelled") << cancelled << 5
+                               << QStringLiteral("imgno naoautorizada=CANCELLED ON 17/05/24");
+    QTest::newRow("not passed") << card(5, 1, 10.0) << 5 << QStringLiteral("imgno naoautorizada=PAY FIRST");
+    // The not-found label keeps its own text.
+    QTest::newRow("not found") << card(5) << 9 << QStringLiteral("imgno naoexiste");
+}
+
+// The run-time texts come from the language file's section "main", read afresh at every check.
+void TstCardCheck::textsFromTheLanguageFile() {
+    QFETCH(Card, theCard);
+    QFETCH(int, typed);
+    QFETCH(QString, expected);
+
+    StationFixture f;
+    f.pos().addCard(theCard);
+    f.pos().addConsumption(6, 3.0);
+    f.start();
+    platform::IniFile lng(f.dir() + QStringLiteral("/PT.lng"));
+    const QList<std::pair<const char*, const char*>> texts{
+        {"Welcome", "WELCOME"},      {"autorizada", "YOU MAY LEAVE"}, {"NoMovements", "STILL OPEN"},
+        {"BlockedIn", "BLOCKED ON"}, {"CancelledIn", "CANCELLED ON"}, {"NoPassedRegister", "PAY FIRST"},
+        {"Unknown", "(nobody)"},     {"nomecli", "Swipe your card"},  {"naoexiste", "NOT HERE"}};
+    for (const auto& [key, value] : texts)
+        lng.writeString(QStringLiteral("main"), QString::fromLatin1(key), QString::fromLatin1(value));
+
+    f.swipe(QString::number(typed));
+
+    QCOMPARE(screen(f), expected);
+    QCOMPARE(f.caption("naoexiste"), QStringLiteral("CARTÃO NÃO AUTORIZADO"));
+    QCOMPARE(f.caption("nomecli"), QStringLiteral("Swipe your card"));
+    QCOMPARE(logRows(f), QStringList{QString::number(typed) + QStringLiteral("|(nobody)")});
 }
 
 void TstCardCheck::checkCardOff_data() {

@@ -7,6 +7,7 @@
 #include "platform/Query.h"
 #include "platform/SerialPort.h"
 #include "station/EncryptIt.h"
+#include "station/Look.h"
 #include "station/Statements.h"
 
 #include <QCloseEvent>
@@ -29,19 +30,11 @@ namespace {
 constexpr int DesignWidth = 848;
 constexpr int DesignHeight = 600;
 
-QFont tahoma(int pixelSize, bool bold = true) {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 TLMDSimpleLabel* resultLabel(QWidget* parent, QObject* owner, const QString& name, const QRect& rect,
                              const QColor& color, int pixelSize, const QString& caption) {
     auto* label = make<TLMDSimpleLabel>(parent, owner, name);
     label->setGeometry(rect);
-    label->setFont(tahoma(pixelSize));
+    label->setFont(stationFont(pixelSize));
     label->setFontColor(color);
     label->setAlignment(Qt::AlignCenter);
     label->setCaption(caption);
@@ -88,7 +81,7 @@ void Tmain::buildComponents() {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
-    setFont(tahoma(11, false));
+    setFont(stationFont(11, false));
     resize(DesignWidth, DesignHeight);
 
     fill = make<TLMDFill>(this, this, QStringLiteral("fill"));
@@ -107,7 +100,7 @@ void Tmain::buildComponents() {
 
     LMDSimpleLabel1 = make<TLMDSimpleLabel>(this, this, QStringLiteral("LMDSimpleLabel1"));
     LMDSimpleLabel1->setGeometry(3, 574, 236, 28);
-    LMDSimpleLabel1->setFont(tahoma(21));
+    LMDSimpleLabel1->setFont(stationFont(21));
     LMDSimpleLabel1->setFontColor(Qt::white);
     LMDSimpleLabel1->setCaption(QStringLiteral("QVCheckout %1").arg(QStringLiteral(QV_VERSION)));
     anchor(LMDSimpleLabel1, true, false, true, true);
@@ -125,7 +118,7 @@ void Tmain::buildComponents() {
 
     captotal = make<TLMDSimpleLabel>(this, this, QStringLiteral("captotal"));
     captotal->setGeometry(478, -1, 97, 48);
-    captotal->setFont(tahoma(37));
+    captotal->setFont(stationFont(37));
     captotal->setFontColor(Qt::black);
     captotal->setCaption(QStringLiteral("Total"));
     captotal->hide();
@@ -133,7 +126,7 @@ void Tmain::buildComponents() {
 
     lbtotal = make<TLMDSimpleLabel>(this, this, QStringLiteral("lbtotal"));
     lbtotal->setGeometry(581, -2, 219, 48);
-    lbtotal->setFont(tahoma(37));
+    lbtotal->setFont(stationFont(37));
     lbtotal->setFontColor(Qt::yellow);
     lbtotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbtotal->setCaption(QStringLiteral("0,00 €"));
@@ -203,7 +196,7 @@ void Tmain::buildComponents() {
 
     numcartao = make<TPNGButton>(imagebox, this, QStringLiteral("numcartao"));
     numcartao->setGeometry(142, 46, 496, 88);
-    numcartao->setFont(tahoma(35));
+    numcartao->setFont(stationFont(35));
     numcartao->setFontColor(Qt::white);
     numcartao->setPicture(QPixmap(QStringLiteral(":/resources/card.png")));
     numcartao->setFocusPolicy(Qt::NoFocus);
@@ -226,7 +219,7 @@ void Tmain::buildComponents() {
 
     btreact = make<TPNGButton>(imagebox, this, QStringLiteral("btreact"));
     btreact->setGeometry(161, 183, 450, 62);
-    btreact->setFont(tahoma(21));
+    btreact->setFont(stationFont(21));
     btreact->setFontColor(Qt::white);
     btreact->setPicture(QPixmap(QStringLiteral(":/resources/react.png")));
     btreact->setCaption(QStringLiteral("REACTIVAR O CARTÃO"));

@@ -2,6 +2,7 @@
 
 #include "localization/LanguagePacks.h"
 #include "platform/Dialogs.h"
+#include "station/Look.h"
 #include "station/_main.h"
 
 #include <QApplication>
@@ -16,16 +17,6 @@ namespace {
 
 constexpr int ClientWidth = 301;
 constexpr int ClientHeight = 337;
-
-// Pixel sizes, so that the keypad looks the same whatever text size the desktop asks for.
-QFont pixelFont(int pixelSize, bool italic = false) {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    font.setItalic(italic);
-    return font;
-}
 
 // Key grid: three digit columns at the left and the OK/Cancelar column at the right.
 constexpr int KeyLeft = 8;
@@ -67,18 +58,18 @@ void Tnumpad::buildComponents() {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
     setPalette(pal);
-    setFont(pixelFont(11));
+    setFont(stationFont(11));
 
     sf = make<TLabel>(this, this, QStringLiteral("sf"));
     sf->setGeometry(0, 4, ClientWidth, 20);
-    sf->setFont(pixelFont(16, true));
+    sf->setFont(stationFont(16, true, true));
     sf->setFontColor(Qt::white);
     sf->setAlignment(Qt::AlignCenter);
     sf->setCaption(QStringLiteral("Número do Cartão"));
 
     visor = make<TStaticText>(this, this, QStringLiteral("visor"));
     visor->setGeometry(KeyLeft, 28, ClientWidth - 2 * KeyLeft, 50);
-    visor->setFont(pixelFont(36));
+    visor->setFont(stationFont(36));
     visor->setFontColor(QColor(0x00, 0x00, 0x80)); // navy
     visor->setColor(Qt::white);
     visor->setBorderSingle(true);
@@ -87,7 +78,7 @@ void Tnumpad::buildComponents() {
     const auto key = [this](const char* name, const QString& caption, const QRect& rect, int pixelSize) {
         auto* button = make<TAdvGlassButton>(this, this, QString::fromLatin1(name));
         button->setGeometry(rect);
-        button->setFont(pixelFont(pixelSize));
+        button->setFont(stationFont(pixelSize));
         button->setCaption(caption);
         button->setFocusPolicy(Qt::NoFocus);
         return button;

@@ -12,16 +12,6 @@ using Card = PosFixture::Card;
 
 namespace {
 
-QString screen(StationFixture& f) {
-    QStringList parts;
-    for (const char* name : {"imgyes", "imgno", "autorizada", "naoautorizada", "naoexiste", "reactivado",
-                             "btreact", "foto", "lista", "captotal", "lbtotal"}) {
-        if (f.visible(name))
-            parts << QString::fromLatin1(name);
-    }
-    return parts.join(u' ');
-}
-
 int logCount(StationFixture& f) {
     return f.pos().local().count(QStringLiteral("SELECT * FROM tabela"));
 }
@@ -144,12 +134,12 @@ void TstNumberEntry::keysReachTheHandlerWhereverTheFocusIs() {
 void TstNumberEntry::keysWithoutCharacterAreIgnored() {
     Door d;
     d.f.swipe(QStringLiteral("5"));
-    QCOMPARE(screen(d.f), OpenConsumption);
+    QCOMPARE(d.f.shown(), OpenConsumption);
 
     for (Qt::Key key : {Qt::Key_Left, Qt::Key_F1, Qt::Key_Shift, Qt::Key_PageDown})
         QTest::keyClick(&d.station(), key);
 
-    QCOMPARE(screen(d.f), OpenConsumption);
+    QCOMPARE(d.f.shown(), OpenConsumption);
     QVERIFY(d.station().tt->isActive());
 }
 
@@ -170,7 +160,7 @@ void TstNumberEntry::enterOnAnEmptyBuffer() {
     QCOMPARE(d.station().FormKeyPress(QChar(10)), QChar(0));
 
     QCOMPARE(logCount(d.f), 1);
-    QCOMPARE(screen(d.f), OpenConsumption);
+    QCOMPARE(d.f.shown(), OpenConsumption);
     QVERIFY(d.station().tt->isActive());
     QVERIFY(d.station().ttclean->isActive());
 }
@@ -181,7 +171,7 @@ void TstNumberEntry::readerEndingWithCrLf() {
     d.f.type(QStringLiteral("5\r\n"));
 
     QCOMPARE(logCount(d.f), 1);
-    QCOMPARE(screen(d.f), OpenConsumption);
+    QCOMPARE(d.f.shown(), OpenConsumption);
     QVERIFY(d.station().tt->isActive());
     QVERIFY(d.station().ttclean->isActive());
     QCOMPARE(d.f.caption("numcartao"), QStringLiteral("5"));
@@ -196,7 +186,7 @@ void TstNumberEntry::lineFeedAfterDigits() {
     d.f.type(QStringLiteral("\n"));
 
     QCOMPARE(logCount(d.f), 1);
-    QCOMPARE(screen(d.f), QStringLiteral("lista captotal lbtotal"));
+    QCOMPARE(d.f.shown(), QStringLiteral("lista captotal lbtotal"));
     QCOMPARE(d.f.caption("nomecli"), Prompt);
     QVERIFY(!d.station().tt->isActive());
     QVERIFY(d.station().ttclean->isActive());
@@ -222,7 +212,7 @@ void TstNumberEntry::backspace() {
     // On an empty buffer it still ends the result on screen and restarts the 2-second count.
     d.f.swipe(QStringLiteral("5"));
     d.f.type(QStringLiteral("\b"));
-    QCOMPARE(screen(d.f), QStringLiteral("lista captotal lbtotal"));
+    QCOMPARE(d.f.shown(), QStringLiteral("lista captotal lbtotal"));
     QVERIFY(!d.station().tt->isActive());
     QVERIFY(d.station().ttclean->isActive());
     QCOMPARE(d.f.caption("numcartao"), QStringLiteral("5"));
@@ -237,10 +227,10 @@ void TstNumberEntry::digitBeyondTheMaximum() {
     // A dropped digit still ends the previous result and hides its movements.
     d.station().ttcleanTimer();
     d.f.swipe(QStringLiteral("5"));
-    QCOMPARE(screen(d.f), OpenConsumption);
+    QCOMPARE(d.f.shown(), OpenConsumption);
     d.station().CardBuffer = QStringLiteral("12345");
     d.f.type(QStringLiteral("6"));
-    QCOMPARE(screen(d.f), QString());
+    QCOMPARE(d.f.shown(), QString());
     QVERIFY(!d.station().q_cons->Active());
     QCOMPARE(d.station().CardBuffer, QStringLiteral("12345"));
     QCOMPARE(d.f.caption("numcartao"), QStringLiteral("12345"));
@@ -261,16 +251,16 @@ void TstNumberEntry::otherCharacterWhileAResultShows() {
     QFETCH(QString, key);
     Door d;
     d.f.swipe(QStringLiteral("6"));
-    QCOMPARE(screen(d.f), QStringLiteral("imgyes autorizada btreact"));
+    QCOMPARE(d.f.shown(), QStringLiteral("imgyes autorizada btreact"));
     d.f.type(key);
-    QCOMPARE(screen(d.f), QStringLiteral("btreact"));
+    QCOMPARE(d.f.shown(), QStringLiteral("btreact"));
     QVERIFY(!d.station().tt->isActive());
     QVERIFY(d.station().ttclean->isActive());
 
     d.f.swipe(QStringLiteral("5"));
-    QCOMPARE(screen(d.f), OpenConsumption);
+    QCOMPARE(d.f.shown(), OpenConsumption);
     d.f.type(key);
-    QCOMPARE(screen(d.f), QStringLiteral("lista captotal lbtotal"));
+    QCOMPARE(d.f.shown(), QStringLiteral("lista captotal lbtotal"));
     QVERIFY(d.station().q_cons->Active());
     QCOMPARE(d.f.caption("nomecli"), Prompt);
     QVERIFY(!d.station().tt->isActive());
@@ -299,9 +289,9 @@ void TstNumberEntry::noDigitsAllowed() {
     // A number from elsewhere is still checked, and a digit still ends its result.
     d.station().CardBuffer = QStringLiteral("5");
     d.f.enter();
-    QCOMPARE(screen(d.f), OpenConsumption);
+    QCOMPARE(d.f.shown(), OpenConsumption);
     d.f.type(QStringLiteral("1"));
-    QCOMPARE(screen(d.f), QString());
+    QCOMPARE(d.f.shown(), QString());
     QVERIFY(!d.station().tt->isActive());
     QCOMPARE(logCount(d.f), 1);
 }
@@ -318,11 +308,11 @@ void TstNumberEntry::afterACheck() {
 
     d.station().ttcleanTimer();
     QCOMPARE(d.f.caption("numcartao"), QString());
-    QCOMPARE(screen(d.f), OpenConsumption);
+    QCOMPARE(d.f.shown(), OpenConsumption);
     QVERIFY(d.station().tt->isActive());
 
     d.station().ttTimer();
-    QCOMPARE(screen(d.f), QString());
+    QCOMPARE(d.f.shown(), QString());
 }
 
 void TstNumberEntry::displayReset() {
@@ -339,7 +329,7 @@ void TstNumberEntry::displayReset() {
 
     d.station().ttTimer();
 
-    QCOMPARE(screen(d.f), QString());
+    QCOMPARE(d.f.shown(), QString());
     QCOMPARE(d.f.caption("nomecli"), Prompt);
     QCOMPARE(d.f.caption("numcartao"), QString());
     QVERIFY(d.station().CardBuffer.isEmpty());
@@ -353,9 +343,9 @@ void TstNumberEntry::displayReset() {
 void TstNumberEntry::displayResetByItsOwnTimer() {
     Door d;
     d.f.swipe(QStringLiteral("6"));
-    QCOMPARE(screen(d.f), QStringLiteral("imgyes autorizada btreact"));
+    QCOMPARE(d.f.shown(), QStringLiteral("imgyes autorizada btreact"));
 
-    QTRY_COMPARE_WITH_TIMEOUT(screen(d.f), QString(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(d.f.shown(), QString(), 15000);
     QCOMPARE(d.f.caption("numcartao"), QString());
     QVERIFY(!d.station().tt->isActive());
     QVERIFY(!d.station().ttclean->isActive());

@@ -17,16 +17,6 @@ namespace {
 
 const QDate Today(2024, 5, 17);
 
-QString screen(StationFixture& f) {
-    QStringList parts;
-    for (const char* name : {"imgyes", "imgno", "autorizada", "naoautorizada", "naoexiste", "reactivado",
-                             "btreact", "foto", "lista", "captotal", "lbtotal"}) {
-        if (f.visible(name))
-            parts << QString::fromLatin1(name);
-    }
-    return parts.join(u' ');
-}
-
 QStringList logRows(StationFixture& f) {
     QStringList rows;
     for (const QVariantList& row : f.pos().local().rows(QStringLiteral("SELECT cartao, nome FROM tabela")))
@@ -181,7 +171,7 @@ void TstReactivation::button() {
     addCashDays(f, cashDays);
     f.start();
     f.swipe(QStringLiteral("5"));
-    QCOMPARE(screen(f), QStringLiteral("imgyes autorizada btreact"));
+    QCOMPARE(f.shown(), QStringLiteral("imgyes autorizada btreact"));
     QCOMPARE(cardRow(f, 5), Unchanged);
 
     QTest::mouseClick(f.station().btreact, Qt::LeftButton);
@@ -189,11 +179,11 @@ void TstReactivation::button() {
     if (message.isEmpty()) {
         QVERIFY(f.dialogs().entries().isEmpty());
         QCOMPARE(cardRow(f, 5), Reactivated);
-        QCOMPARE(screen(f), QStringLiteral("imgyes autorizada reactivado"));
+        QCOMPARE(f.shown(), QStringLiteral("imgyes autorizada reactivado"));
         QCOMPARE(f.tones().frequencies(), (QList<int>{1500, 1000, 2000}));
         QVERIFY(f.station().tt->isActive());
         f.station().ttTimer();
-        QCOMPARE(screen(f), QString());
+        QCOMPARE(f.shown(), QString());
     } else {
         QCOMPARE(f.dialogs().entries().size(), 1);
         const RecordingDialogs::Entry box = f.dialogs().entries().first();
@@ -203,7 +193,7 @@ void TstReactivation::button() {
         QCOMPARE(box.text, message);
         // Nothing else happens, and the result stays until the next key.
         QCOMPARE(cardRow(f, 5), Unchanged);
-        QCOMPARE(screen(f), QStringLiteral("imgyes autorizada btreact"));
+        QCOMPARE(f.shown(), QStringLiteral("imgyes autorizada btreact"));
         QCOMPARE(f.tones().frequencies(), QList<int>{1500});
         QVERIFY(!f.station().tt->isActive());
     }
@@ -316,7 +306,7 @@ void TstReactivation::modes() {
     const QDateTime after = QDateTime::currentDateTime().addSecs(2);
 
     QCOMPARE(cardRow(f, 5), card);
-    QCOMPARE(screen(f), expected);
+    QCOMPARE(f.shown(), expected);
     QCOMPARE(f.tones().frequencies(), tones);
     QStringList messages;
     for (const RecordingDialogs::Entry& e : f.dialogs().entries())
@@ -351,7 +341,7 @@ void TstReactivation::blockedCardIsRefusedNext() {
 
     f.swipe(QStringLiteral("5"));
 
-    QCOMPARE(screen(f), QStringLiteral("imgno naoautorizada"));
+    QCOMPARE(f.shown(), QStringLiteral("imgno naoautorizada"));
     QCOMPARE(f.caption("naoautorizada"),
              QStringLiteral("BLOQUEADO EM: ") + blockedOn.toString(QStringLiteral("dd/MM/yy")));
     QCOMPARE(f.tones().frequencies(), (QList<int>{2000, 1000}));
@@ -441,7 +431,7 @@ void TstReactivation::keysDuringAMessageWaitForTheCheck() {
     QCOMPARE(logRows(f),
              (QStringList{QStringLiteral("5|(desconhecido)"), QStringLiteral("7|(desconhecido)")}));
     QCOMPARE(f.tones().frequencies(), (QList<int>{1500, 2000, 1000, 2000}));
-    QCOMPARE(screen(f), QStringLiteral("imgno naoexiste"));
+    QCOMPARE(f.shown(), QStringLiteral("imgno naoexiste"));
     QCOMPARE(f.station().CardNumber, 7);
     QVERIFY(!f.station().checkRunning());
     QVERIFY(f.station().tt->isActive());
@@ -463,7 +453,7 @@ void TstReactivation::databaseErrorOnTheButton() {
 
     QCOMPARE(f.dialogs().exceptions().size(), 1);
     QVERIFY(f.dialogs().exceptions().first().text.contains(QStringLiteral("q_testdia")));
-    QCOMPARE(screen(f), QStringLiteral("imgyes autorizada btreact"));
+    QCOMPARE(f.shown(), QStringLiteral("imgyes autorizada btreact"));
     QCOMPARE(f.tones().frequencies(), QList<int>{1500});
     QVERIFY(!f.station().tt->isActive());
 
@@ -474,7 +464,7 @@ void TstReactivation::databaseErrorOnTheButton() {
 
     QVERIFY(f.dialogs().entries().isEmpty());
     QCOMPARE(cardRow(f, 5), Reactivated);
-    QCOMPARE(screen(f), QStringLiteral("imgyes autorizada reactivado"));
+    QCOMPARE(f.shown(), QStringLiteral("imgyes autorizada reactivado"));
     QVERIFY(f.station().tt->isActive());
 }
 

@@ -79,4 +79,14 @@ bool StationFixture::visible(const char* name) const {
     return w && w->isVisible();
 }
 
+QString StationFixture::shown() const {
+    QStringList parts;
+    for (const char* name : {"imgyes", "imgno", "autorizada", "naoautorizada", "naoexiste", "reactivado",
+                             "btreact", "foto", "lista", "captotal", "lbtotal"}) {
+        if (visible(name))
+            parts << QString::fromLatin1(name);
+    }
+    return parts.join(u' ');
+}
+
 } // namespace testsupport

@@ -48,6 +48,8 @@ public:
     // What a visible element of the main window shows.
     QString caption(const char* name) const;
     bool visible(const char* name) const;
+    // The result elements on screen, in a fixed order, e.g. "imgyes autorizada btreact".
+    QString shown() const;
 
 private:
     QString m_previousCurrent;

@@ -90,6 +90,22 @@ Currency Tmain::GetSeriesMinimum(const QString& SeriesDescription, Currency Defa
     return Default;
 }
 
+// The grid shows the query's rows; the grid and the total come on screen when the settings ask for them.
+void Tmain::showMovements(platform::Query* query) {
+    setDataSource(query);
+    if (ShowMovements == 1) {
+        lista->show();
+        captotal->show();
+        lbtotal->show();
+    }
+}
+
+void Tmain::blockCard() {
+    auto q_bloq = statement(cn.get(), "q_bloq");
+    q_bloq->setParam(QStringLiteral("cartao"), CardNumber);
+    q_bloq->ExecSQL();
+}
+
 void Tmain::CheckCardNumber() {
     DepthGuard depth(m_checkDepth);
     // What belongs to the previous card (its photograph, movements and reactivation) goes before the
@@ -189,12 +205,7 @@ void Tmain::CheckCardNumber() {
             const Currency total = q_constotal->FieldAsCurrency(QStringLiteral("total"));
             lbtotal->setCaption(std::max(minimo, total).format(locale));
             q_constotal->Close();
-            setDataSource(q_cons.get());
-            if (ShowMovements == 1) {
-                lista->show();
-                captotal->show();
-                lbtotal->show();
-            }
+            showMovements(q_cons.get());
             if (CheckCard == 1) {
                 imgno->show();
                 naoautorizada->setCaption(
@@ -306,12 +317,7 @@ void Tmain::CheckCardNumber() {
                 q_cons_doctotal->Open();
                 lbtotal->setCaption(q_cons_doctotal->FieldAsCurrency(QStringLiteral("total")).format(locale));
                 q_cons_doctotal->Close();
-                setDataSource(q_cons_doc.get());
-                if (ShowMovements == 1) {
-                    lista->show();
-                    captotal->show();
-                    lbtotal->show();
-                }
+                showMovements(q_cons_doc.get());
             }
             if (CheckCard == 1) {
                 imgyes->show();
@@ -340,21 +346,16 @@ void Tmain::CheckCardNumber() {
                             q_serie->FieldByName(QStringLiteral("saldoexpira")).toString().trimmed() ==
                                 QLatin1String("1");
                         if (block) {
-                            auto q_bloq = statement(cn.get(), "q_bloq");
-                            q_bloq->setParam(QStringLiteral("cartao"), CardNumber);
-                            q_bloq->ExecSQL();
+                            blockCard();
                         } else {
                             btreactClick();
                         }
                         q_serie->Close();
                     }
                     break;
-                case 4: {
-                    auto q_bloq = statement(cn.get(), "q_bloq");
-                    q_bloq->setParam(QStringLiteral("cartao"), CardNumber);
-                    q_bloq->ExecSQL();
+                case 4:
+                    blockCard();
                     break;
-                }
                 default:
                     break;
                 }

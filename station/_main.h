@@ -129,6 +129,8 @@ private:
     void maximiseOnScreenOfLeftEdge();
     void resetResult();
     void CheckCardNumber();
+    void showMovements(platform::Query* query);
+    void blockCard();
     QString text(const QString& key, const QString& def) const;
     void runPending();
     bool readerKey(QChar key);

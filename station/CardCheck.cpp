@@ -50,6 +50,17 @@ int parseTimeOfDay(const QString& text) {
     return value[0] * 3600 + value[1] * 60 + value[2];
 }
 
+// A flag column's value 1 in whatever form the database hands it over: an integer, a bit (true), or
+// a decimal with its scale ("1.00" from SQL Server). NULL and anything else is not 1.
+bool isOne(const QVariant& value) {
+    if (value.isNull())
+        return false;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    const auto number = Currency::parse(value.toString());
+    return number && *number == Currency::fromInt(1);
+}
+
 } // namespace
 
 int Tmain::getCardByGravacao(const QString& gravacao) {
@@ -340,11 +351,9 @@ void Tmain::CheckCardNumber() {
                         auto q_serie = statement(cn.get(), "q_serie");
                         q_serie->setParam(QStringLiteral("serie"), serie);
                         q_serie->Open();
-                        const bool block =
-                            !q_serie->IsEmpty() && q_serie->hasField(QStringLiteral("saldoexpira")) &&
-                            !q_serie->FieldIsNull(QStringLiteral("saldoexpira")) &&
-                            q_serie->FieldByName(QStringLiteral("saldoexpira")).toString().trimmed() ==
-                                QLatin1String("1");
+                        const bool block = !q_serie->IsEmpty() &&
+                                           q_serie->hasField(QStringLiteral("saldoexpira")) &&
+                                           isOne(q_serie->FieldByName(QStringLiteral("saldoexpira")));
                         if (block) {
                             blockCard();
                         } else {

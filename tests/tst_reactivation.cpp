@@ -240,6 +240,13 @@ void TstReactivation::modes_data() {
     QTest::newRow("3, kind 1, saldoexpira '1'")
         << "3"
         << "1" << 1 << "'1'" << true << blocked << shown << exitTone << none;
+    // A decimal flag comes from SQL Server as text with its scale; a text column keeps it so here.
+    QTest::newRow("3, kind 1, saldoexpira text 1.00")
+        << "3"
+        << "1" << 1 << "text 1.00" << true << blocked << shown << exitTone << none;
+    QTest::newRow("3, kind 1, saldoexpira text sim")
+        << "3"
+        << "1" << 1 << "text sim" << true << Reactivated << reactivated << reactivationTones << none;
     QTest::newRow("3, kind 1, saldoexpira NULL")
         << "3"
         << "1" << 1 << "NULL" << true << Reactivated << reactivated << reactivationTones << none;
@@ -292,6 +299,11 @@ void TstReactivation::modes() {
         f.pos().exec(
             QStringLiteral("CREATE TABLE seriescartoes (codigo INTEGER PRIMARY KEY, descricao TEXT)"));
         f.pos().exec(QStringLiteral("INSERT INTO seriescartoes VALUES (1, 'Pré-pagos')"));
+    } else if (series.startsWith(u"text ")) {
+        f.pos().exec(QStringLiteral("DROP TABLE seriescartoes"));
+        f.pos().exec(QStringLiteral(
+            "CREATE TABLE seriescartoes (codigo INTEGER PRIMARY KEY, descricao TEXT, saldoexpira TEXT)"));
+        f.pos().exec(QStringLiteral("INSERT INTO seriescartoes VALUES (1, 'Pré-pagos', ?)"), {series.mid(5)});
     } else {
         if (series != u"no row")
             f.pos().exec(QStringLiteral("INSERT INTO seriescartoes VALUES (1, 'Pré-pagos', %1)").arg(series));

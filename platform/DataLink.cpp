@@ -500,7 +500,6 @@ void Connection::close() {
         QSqlDatabase::database(m_name, false).rollback();
         m_inTransaction = false;
     }
-    m_failedInTransaction = false;
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase::database(m_name, false).close();
         QSqlDatabase::removeDatabase(m_name);
@@ -514,7 +513,7 @@ Dialect Connection::dialect() {
     open();
     const Dialect d = *m_dialect;
     if (!wasOpen)
-        release(false);
+        release();
     return d;
 }
 
@@ -523,15 +522,11 @@ QSqlDatabase Connection::acquire() {
     return QSqlDatabase::database(m_name, false);
 }
 
-void Connection::release(bool failed) {
-    if (m_inTransaction) {
-        m_failedInTransaction = m_failedInTransaction || failed;
-        return;
-    }
+void Connection::release() {
     // Not kept open between statements, whatever the database: a server restarted in the night is
     // simply reached afresh by the next statement.
-    Q_UNUSED(failed);
-    close();
+    if (!m_inTransaction)
+        close();
 }
 
 void Connection::BeginTrans() {
@@ -546,11 +541,10 @@ void Connection::BeginTrans() {
     }
     if (!error.isNull()) {
         const QString where = linkName(description());
-        release(true);
+        release();
         fail(QStringLiteral("Cannot start a transaction on the %1: %2").arg(where, error));
     }
     m_inTransaction = true;
-    m_failedInTransaction = false;
 }
 
 // Ends the transaction either way; a refused commit or rollback closes the connection, which discards
@@ -559,7 +553,6 @@ void Connection::endTransaction(bool commit) {
     if (!m_inTransaction)
         fail(QStringLiteral("No transaction is active on the %1").arg(linkName(description())));
     m_inTransaction = false;
-    const bool failedBefore = m_failedInTransaction;
     QString error;
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -572,7 +565,7 @@ void Connection::endTransaction(bool commit) {
         fail(QStringLiteral("Cannot %1 the transaction on the %2: %3")
                  .arg(commit ? QStringLiteral("commit") : QStringLiteral("roll back"), where, error));
     }
-    release(failedBefore);
+    release();
 }
 
 void Connection::CommitTrans() {

@@ -87,7 +87,7 @@ public:
 
     // For Query: the open database (opens it, throws), and the end of one statement.
     QSqlDatabase acquire();
-    void release(bool failed);
+    void release();
     QString scrub(const QString& message) const { return m_link ? m_link->scrub(message) : message; }
 
 private:
@@ -102,7 +102,6 @@ private:
     std::optional<DataLink> m_link; // of the open connection
     std::optional<Dialect> m_dialect;
     bool m_inTransaction = false;
-    bool m_failedInTransaction = false;
 };
 
 // Rolls back on scope exit unless committed.

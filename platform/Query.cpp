@@ -266,10 +266,10 @@ void Query::run(bool wantRows, int* rowsAffected) {
     }
     if (!error.isNull()) {
         const QString message = QStringLiteral("%1: %2").arg(objectName(), m_connection->scrub(error));
-        m_connection->release(true);
+        m_connection->release();
         throw EDatabaseError(message);
     }
-    m_connection->release(false);
+    m_connection->release();
     if (wantRows) {
         m_fields = std::move(fields);
         m_rows = std::move(rows);

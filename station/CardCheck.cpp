@@ -76,8 +76,7 @@ int Tmain::getCardByGravacao(const QString& gravacao) {
 
 Currency Tmain::GetSeriesMinimum(const QString& SeriesDescription, Currency Default) {
     const QString section = QStringLiteral("Serie=") + SeriesDescription;
-    if (!ini->sectionExists(section))
-        return Default;
+    // A missing section has no keys and so gives Default.
     const QStringList keys = ini->readSection(section);
     const double now = platform::Clock::now().time().msecsSinceStartOfDay() / 1000.0;
     for (const QString& key : keys) {

@@ -24,15 +24,12 @@ bool isFrame(const QObject* component) {
 bool isForm(const QObject* component) {
     return platform::isKindOf(component, "TForm");
 }
-// A fill band's Caption is an object: it is neither read, written nor returned.
-bool isFill(const QObject* component) {
-    return platform::isKindOf(component, "TLMDFill");
-}
 
-// The property that holds a component's text: "Caption", else "Text", else none.
+// The property that holds a component's text: "Caption", else "Text", else none. A fill band's
+// Caption is an object: it is neither read, written nor returned.
 const char* textProperty(const QObject* component) {
     if (platform::hasProperty(component, "Caption"))
-        return "Caption";
+        return platform::isKindOf(component, "TLMDFill") ? nullptr : "Caption";
     if (platform::hasProperty(component, "Text"))
         return "Text";
     return nullptr;
@@ -50,19 +47,15 @@ void writeText(IniFile& file, const QString& section, const QString& key, const 
     file.writeString(section, key, platform::readTextProperty(component, property));
 }
 
-// The component's own text (Caption or Text), read or written under key; a fill band is left out.
+// The component's own text (Caption or Text), read or written under key.
 void applyOwnText(IniFile& file, const QString& section, const QString& key, QObject* component) {
-    const char* property = textProperty(component);
-    if (property == nullptr || (qstrcmp(property, "Caption") == 0 && isFill(component)))
-        return;
-    readText(file, section, key, component, property);
+    if (const char* property = textProperty(component))
+        readText(file, section, key, component, property);
 }
 
 void exportOwnText(IniFile& file, const QString& section, const QString& key, const QObject* component) {
-    const char* property = textProperty(component);
-    if (property == nullptr || (qstrcmp(property, "Caption") == 0 && isFill(component)))
-        return;
-    writeText(file, section, key, component, property);
+    if (const char* property = textProperty(component))
+        writeText(file, section, key, component, property);
 }
 
 // One level only: a frame inside the frame is handled as one of its components.
@@ -176,7 +169,7 @@ QString TLanguagePack::TranslateComponent(QObject* Window, QObject* Component) {
         return QString();
     }
     const char* property = textProperty(Component);
-    if (property == nullptr || (qstrcmp(property, "Caption") == 0 && isFill(Component)))
+    if (property == nullptr)
         return QString();
     const QString current = platform::readTextProperty(Component, property);
     return FIniFile ? FIniFile->readString(section, Component->objectName(), current) : current;

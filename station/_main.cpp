@@ -10,7 +10,6 @@
 #include "station/Look.h"
 #include "station/Statements.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -432,10 +431,6 @@ void Tmain::FormDestroy() {
     m_destroyed = true;
     if (DeleteUDL && !UDLFileName.isEmpty())
         QFile::remove(UDLFileName);
-}
-
-void Tmain::closeEvent(QCloseEvent* event) {
-    TForm::closeEvent(event);
 }
 
 void Tmain::btcloseClick() {

@@ -72,10 +72,8 @@ void HandleException(const Exception& e);
 template <class F> void guarded(F&& f) {
     try {
         std::forward<F>(f)();
-    } catch (const Exception& e) {
-        HandleException(e);
     } catch (const std::exception& e) {
-        HandleException(e);
+        HandleException(e); // tells our own kinds apart itself
     }
 }
 

@@ -14,14 +14,8 @@
 #include <QRegularExpression>
 
 using platform::Currency;
-using platform::Query;
 
 namespace {
-
-std::unique_ptr<Query> statement(platform::Connection* connection, const char* name) {
-    const QString n = QString::fromLatin1(name);
-    return std::make_unique<Query>(connection, n, Statement(n));
-}
 
 // Keeps the check's nesting depth while it runs, on every way out.
 struct DepthGuard {
@@ -111,7 +105,7 @@ void Tmain::showMovements(platform::Query* query) {
 }
 
 void Tmain::blockCard() {
-    auto q_bloq = statement(cn.get(), "q_bloq");
+    auto q_bloq = StatementQuery(cn.get(), QStringLiteral("q_bloq"));
     q_bloq->setParam(QStringLiteral("cartao"), CardNumber);
     q_bloq->ExecSQL();
 }
@@ -149,7 +143,7 @@ void Tmain::CheckCardNumber() {
     ClientName = text(QStringLiteral("Unknown"), QStringLiteral("(desconhecido)"));
 
     // 3. Card row.
-    auto q_cartao = statement(cn.get(), "q_cartao");
+    auto q_cartao = StatementQuery(cn.get(), QStringLiteral("q_cartao"));
     q_cartao->setParam(QStringLiteral("cartao"), CardNumber);
     q_cartao->Open();
     QByteArray photo;
@@ -172,7 +166,7 @@ void Tmain::CheckCardNumber() {
 
         // 4. Customer.
         if (cliente != 0) {
-            auto q_clientes = statement(cn.get(), "q_clientes");
+            auto q_clientes = StatementQuery(cn.get(), QStringLiteral("q_clientes"));
             q_clientes->setParam(QStringLiteral("codigo"), cliente);
             q_clientes->Open();
             if (!q_clientes->IsEmpty()) {
@@ -209,7 +203,7 @@ void Tmain::CheckCardNumber() {
 
         switch (outcome) {
         case Outcome::OpenConsumption: {
-            auto q_constotal = statement(cn.get(), "q_constotal");
+            auto q_constotal = StatementQuery(cn.get(), QStringLiteral("q_constotal"));
             q_constotal->setParam(QStringLiteral("cartao"), CardNumber);
             q_constotal->Open();
             const Currency total = q_constotal->FieldAsCurrency(QStringLiteral("total"));
@@ -231,7 +225,7 @@ void Tmain::CheckCardNumber() {
             const QString programmed = ini->readString(
                 QStringLiteral("GERAL"), QStringLiteral("Programar Consumo Minimo"), QStringLiteral("0"));
             if (programmed != QLatin1String("0")) {
-                auto q_serie = statement(cn.get(), "q_serie");
+                auto q_serie = StatementQuery(cn.get(), QStringLiteral("q_serie"));
                 q_serie->setParam(QStringLiteral("serie"), serie);
                 q_serie->Open();
                 if (!q_serie->IsEmpty())
@@ -241,22 +235,22 @@ void Tmain::CheckCardNumber() {
             }
             // The card's new state and its movement row are written together or not at all.
             platform::Transaction transaction(*cn);
-            auto q_react = statement(cn.get(), "q_react");
+            auto q_react = StatementQuery(cn.get(), QStringLiteral("q_react"));
             q_react->setParam(QStringLiteral("minimo"), newMinimum);
             q_react->setParam(QStringLiteral("estado"), 1);
             q_react->setParam(QStringLiteral("cartao"), CardNumber);
             q_react->ExecSQL();
 
-            auto q_dataval = statement(cn.get(), "q_dataval");
+            auto q_dataval = StatementQuery(cn.get(), QStringLiteral("q_dataval"));
             q_dataval->Open();
             if (!q_dataval->IsEmpty()) {
                 const QVariant day = q_dataval->FieldByName(QStringLiteral("data"));
-                auto q_cartoesmov = statement(cn.get(), "q_cartoesmov");
+                auto q_cartoesmov = StatementQuery(cn.get(), QStringLiteral("q_cartoesmov"));
                 q_cartoesmov->setParam(QStringLiteral("data"), day);
                 q_cartoesmov->setParam(QStringLiteral("cartao"), CardNumber);
                 q_cartoesmov->Open();
                 if (q_cartoesmov->IsEmpty()) {
-                    auto insert = statement(cn.get(), "q_insertcartoesmov");
+                    auto insert = StatementQuery(cn.get(), QStringLiteral("q_insertcartoesmov"));
                     insert->setParam(QStringLiteral("cartao"), CardNumber);
                     insert->setParam(QStringLiteral("data"), day);
                     insert->setParam(QStringLiteral("entrada"), platform::Clock::now());
@@ -307,7 +301,7 @@ void Tmain::CheckCardNumber() {
             break;
         }
         case Outcome::Exit: {
-            auto q_data = statement(cn.get(), "q_data");
+            auto q_data = StatementQuery(cn.get(), QStringLiteral("q_data"));
             q_data->Open();
             if (!q_data->IsEmpty())
                 CashDayDate = q_data->FieldAsDateTime(QStringLiteral("data")).date();
@@ -321,7 +315,7 @@ void Tmain::CheckCardNumber() {
             q_cons_doc->setParam(QStringLiteral("data"), day);
             q_cons_doc->Open();
             if (!q_cons_doc->IsEmpty()) {
-                auto q_cons_doctotal = statement(cn.get(), "q_cons_doctotal");
+                auto q_cons_doctotal = StatementQuery(cn.get(), QStringLiteral("q_cons_doctotal"));
                 q_cons_doctotal->setParam(QStringLiteral("cartao"), CardNumber);
                 q_cons_doctotal->setParam(QStringLiteral("data"), day);
                 q_cons_doctotal->Open();
@@ -347,7 +341,7 @@ void Tmain::CheckCardNumber() {
                     break;
                 case 3:
                     if (prepago == 1) {
-                        auto q_serie = statement(cn.get(), "q_serie");
+                        auto q_serie = StatementQuery(cn.get(), QStringLiteral("q_serie"));
                         q_serie->setParam(QStringLiteral("serie"), serie);
                         q_serie->Open();
                         const bool block = !q_serie->IsEmpty() &&
@@ -376,7 +370,7 @@ void Tmain::CheckCardNumber() {
     // 13. End of every check.
     q_cartao->Close();
     try {
-        auto q_mdb = statement(cnmdb.get(), "q_mdb");
+        auto q_mdb = StatementQuery(cnmdb.get(), QStringLiteral("q_mdb"));
         q_mdb->setParam(QStringLiteral("cartao"), QString::number(CardNumber));
         q_mdb->setParam(QStringLiteral("nome"), ClientName);
         q_mdb->ExecSQL();

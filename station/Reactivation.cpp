@@ -8,32 +8,29 @@
 
 #include <QLocale>
 
-using platform::Query;
-
 int Tmain::TestCashDay(QDate& day) {
-    Query q_testdia(cn.get(), QStringLiteral("q_testdia"), Statement(QStringLiteral("q_testdia")));
-    q_testdia.Open();
+    const auto q_testdia = StatementQuery(cn.get(), QStringLiteral("q_testdia"));
+    q_testdia->Open();
     int code;
-    if (!q_testdia.IsEmpty()) {
-        day = q_testdia.FieldAsDateTime(QStringLiteral("data")).date();
+    if (!q_testdia->IsEmpty()) {
+        day = q_testdia->FieldAsDateTime(QStringLiteral("data")).date();
         code = (day == CashDayDate) ? 1 : 2;
     } else {
         // A station that has let no card out yet tests the day "0" of the platform's calendar.
         const QDate exitDay = CashDayDate.isValid() ? CashDayDate : QDate(1899, 12, 30);
-        Query q_testdiafechado(cn.get(), QStringLiteral("q_testdiafechado"),
-                               Statement(QStringLiteral("q_testdiafechado")));
-        q_testdiafechado.setParam(QStringLiteral("data"), QDateTime(exitDay, QTime(0, 0)));
-        q_testdiafechado.Open();
-        if (!q_testdiafechado.IsEmpty()) {
+        const auto q_testdiafechado = StatementQuery(cn.get(), QStringLiteral("q_testdiafechado"));
+        q_testdiafechado->setParam(QStringLiteral("data"), QDateTime(exitDay, QTime(0, 0)));
+        q_testdiafechado->Open();
+        if (!q_testdiafechado->IsEmpty()) {
             code = 3;
             day = CashDayDate;
         } else {
             code = 0;
             day = QDate();
         }
-        q_testdiafechado.Close();
+        q_testdiafechado->Close();
     }
-    q_testdia.Close();
+    q_testdia->Close();
     return code;
 }
 
@@ -59,13 +56,13 @@ void Tmain::btreactClick() {
         break;
     }
     // The card keeps the minimum its own check read, never that of another card.
-    Query q_react(cn.get(), QStringLiteral("q_react"), Statement(QStringLiteral("q_react")));
-    q_react.setParam(QStringLiteral("minimo"), m_checkedMinimum);
-    q_react.setParam(QStringLiteral("estado"), 0);
-    q_react.setParam(QStringLiteral("cartao"), CardNumber);
+    const auto q_react = StatementQuery(cn.get(), QStringLiteral("q_react"));
+    q_react->setParam(QStringLiteral("minimo"), m_checkedMinimum);
+    q_react->setParam(QStringLiteral("estado"), 0);
+    q_react->setParam(QStringLiteral("cartao"), CardNumber);
     {
         platform::Transaction transaction(*cn);
-        q_react.ExecSQL();
+        q_react->ExecSQL();
         transaction.commit();
     }
     btreact->hide();

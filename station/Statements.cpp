@@ -132,6 +132,10 @@ const platform::SqlText& Statement(const QString& name) {
     throw platform::EDatabaseError(QStringLiteral("Unknown statement '%1'").arg(name));
 }
 
+std::unique_ptr<platform::Query> StatementQuery(platform::Connection* connection, const QString& name) {
+    return std::make_unique<platform::Query>(connection, name, Statement(name));
+}
+
 QStringList StatementNames() {
     QStringList names;
     for (const Entry& e : catalogue())

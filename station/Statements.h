@@ -5,9 +5,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // The statement named name (e.g. "q_cartao"); throws EDatabaseError for a name it does not hold.
 const platform::SqlText& Statement(const QString& name);
+
+// A query on connection that runs the statement named name, and bears that name in its messages.
+std::unique_ptr<platform::Query> StatementQuery(platform::Connection* connection, const QString& name);
 
 // Every statement name, in the order of the catalogue.
 QStringList StatementNames();

@@ -243,11 +243,9 @@ void Tmain::buildComponents() {
     cnmdb = std::make_unique<platform::Connection>(this);
     cnmdb->setObjectName(QStringLiteral("cnmdb"));
     cnmdb->setConnectionString(QStringLiteral("FILE NAME=.\\QVCheckout.UDL"));
-    q_cons = std::make_unique<platform::Query>(cn.get(), QStringLiteral("q_cons"), Statement("q_cons"));
-    q_cons_doc =
-        std::make_unique<platform::Query>(cn.get(), QStringLiteral("q_cons_doc"), Statement("q_cons_doc"));
-    q_cartaogravacao = std::make_unique<platform::Query>(cn.get(), QStringLiteral("q_cartaogravacao"),
-                                                         Statement("q_cartaogravacao"));
+    q_cons = StatementQuery(cn.get(), QStringLiteral("q_cons"));
+    q_cons_doc = StatementQuery(cn.get(), QStringLiteral("q_cons_doc"));
+    q_cartaogravacao = StatementQuery(cn.get(), QStringLiteral("q_cartaogravacao"));
     bleep = std::make_unique<platform::SerialPort>();
     setDataSource(q_cons.get());
 
@@ -385,7 +383,7 @@ void Tmain::FormShow() {
     CheckCard = ini->readInteger(QStringLiteral("GERAL"), QStringLiteral("Verificar Cartao"), 1);
 
     try {
-        platform::Query(cnmdb.get(), QStringLiteral("q_delmdb"), Statement("q_delmdb")).ExecSQL();
+        StatementQuery(cnmdb.get(), QStringLiteral("q_delmdb"))->ExecSQL();
     } catch (const std::exception&) {
         // the local log is a convenience; the station starts without it
     }

@@ -509,17 +509,22 @@ QChar Tmain::FormKeyPress(QChar Key) {
     } else if (k == 13) {
         CheckCardNumber();
     } else if (k >= '0' && k <= '9') {
-        lista->hide();
-        captotal->hide();
-        lbtotal->hide();
-        q_cons->Close();
-        q_cons_doc->Close();
+        closeMovements();
         if (CardBuffer.size() < MaxDigits)
             CardBuffer += Key;
         numcartao->setCaption(CardBuffer);
     }
     ttclean->start();
     return Key;
+}
+
+// The movements of the last check leave the screen, and their queries close.
+void Tmain::closeMovements() {
+    lista->hide();
+    captotal->hide();
+    lbtotal->hide();
+    q_cons->Close();
+    q_cons_doc->Close();
 }
 
 void Tmain::ttcleanTimer() {
@@ -530,11 +535,7 @@ void Tmain::ttcleanTimer() {
 
 void Tmain::ttTimer() {
     tt->stop();
-    lista->hide();
-    captotal->hide();
-    lbtotal->hide();
-    q_cons->Close();
-    q_cons_doc->Close();
+    closeMovements();
     CardBuffer.clear();
     nomecli->setCaption(text(QStringLiteral("nomecli"), QStringLiteral("Por favor passe o seu cartão")));
     numcartao->setCaption(QString());

@@ -129,6 +129,7 @@ private:
     void resetResult();
     void CheckCardNumber();
     void showMovements(platform::Query* query);
+    void closeMovements();
     void blockCard();
     QString text(const QString& key, const QString& def) const;
     void runPending();

@@ -86,7 +86,9 @@ Currency Tmain::GetSeriesMinimum(const QString& SeriesDescription, Currency Defa
         int end = parseTimeOfDay(endText);
         if (end < start)
             end += 24 * 3600;
-        if (start <= now && now <= end) {
+        // A window that runs past midnight (22:00-02:00) also holds after midnight.
+        const double later = now + 24 * 3600;
+        if ((start <= now && now <= end) || (end > 24 * 3600 && later <= end)) {
             const auto amount = Currency::parse(value.trimmed());
             return amount ? *amount : Default;
         }

@@ -686,7 +686,11 @@ void TstCardCheck::seriesMinimum_data() {
     QTest::newRow("across midnight, before it")
         << QTime(23, 0) << QStringLiteral("1") << QStringList{QStringLiteral("22:00-02:00=30")} << 30.0;
     QTest::newRow("across midnight, after it")
-        << QTime(1, 0) << QStringLiteral("1") << QStringList{QStringLiteral("22:00-02:00=30")} << 10.0;
+        << QTime(1, 0) << QStringLiteral("1") << QStringList{QStringLiteral("22:00-02:00=30")} << 30.0;
+    QTest::newRow("across midnight, at its end")
+        << QTime(2, 0) << QStringLiteral("1") << QStringList{QStringLiteral("22:00-02:00=30")} << 30.0;
+    QTest::newRow("across midnight, past its end")
+        << QTime(2, 0, 1) << QStringLiteral("1") << QStringList{QStringLiteral("22:00-02:00=30")} << 10.0;
     QTest::newRow("no hyphen skipped")
         << at22 << QStringLiteral("1")
         << QStringList{QStringLiteral("2000=30"), QStringLiteral("21:00-23:00=40")} << 40.0;

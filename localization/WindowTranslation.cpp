@@ -5,7 +5,7 @@
 #include "localization/LanguagePacks.h"
 
 #include "platform/Component.h"
-#include "platform/DBGrid.h"
+#include "widgets/DBGrid.h"
 
 namespace {
 

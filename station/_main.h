@@ -3,7 +3,10 @@
 // serial reader poll. One window per process; everything runs on the user-interface thread.
 #include "platform/Currency.h"
 #include "platform/IniFile.h"
-#include "platform/Widgets.h"
+#include "platform/Timer.h"
+#include "widgets/DBGrid.h"
+#include "widgets/LMDControls.h"
+#include "widgets/PictureWidgets.h"
 
 #include <QDateTime>
 #include <QList>

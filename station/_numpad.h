@@ -1,7 +1,8 @@
 #pragma once
 // The on-screen keypad: a card number entered by touch, mouse or keyboard, handed back to the main
 // window on OK. A new keypad is made for each opening and freed when it closes.
-#include "platform/Widgets.h"
+#include "widgets/PictureWidgets.h"
+#include "widgets/StdCtrls.h"
 
 #include <QChar>
 

@@ -2,7 +2,11 @@
 // behaviour of the widget kinds that the windows and the translation rely on.
 #include "platform/Component.h"
 #include "platform/Errors.h"
-#include "platform/Widgets.h"
+#include "platform/Timer.h"
+#include "widgets/DBGrid.h"
+#include "widgets/LMDControls.h"
+#include "widgets/PictureWidgets.h"
+#include "widgets/StdCtrls.h"
 
 #include <QBuffer>
 #include <QMetaProperty>

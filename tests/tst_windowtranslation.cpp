@@ -3,7 +3,11 @@
 #include "localization/LanguagePacks.h"
 #include "platform/Component.h"
 #include "platform/Errors.h"
-#include "platform/Widgets.h"
+#include "platform/Timer.h"
+#include "widgets/DBGrid.h"
+#include "widgets/LMDControls.h"
+#include "widgets/PictureWidgets.h"
+#include "widgets/StdCtrls.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "platform/DBGrid.h"
+#include "widgets/DBGrid.h"
 
 #include "platform/Errors.h"
 

@@ -1,5 +1,5 @@
-// The picture-drawing kinds of platform/Widgets.h: reflection image, picture, picture button, glass key.
-#include "platform/Widgets.h"
+// The picture-drawing kinds: reflection image, picture, picture button, glass key.
+#include "widgets/PictureWidgets.h"
 
 #include <QImage>
 #include <QImageReader>

@@ -1,0 +1,40 @@
+#pragma once
+// Small drawing and error helpers shared by the widget kinds.
+#include "platform/Errors.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+namespace widgets {
+
+inline QColor textColor(const QWidget* widget) {
+    return widget->palette().color(QPalette::WindowText);
+}
+
+inline void setTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget->setPalette(palette);
+}
+
+inline void plainLabel(QLabel* label) {
+    // Captions come from language files: never let them turn into markup or links.
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(false);
+}
+
+[[noreturn]] inline void outOfBounds(int index) {
+    throw platform::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+}
+
+inline QColor mix(const QColor& a, const QColor& b, double t) {
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
+} // namespace widgets

@@ -466,7 +466,7 @@ void TAdvSmoothSpinner::paintEvent(QPaintEvent*) {
     p.setPen(s.bandLine);
     p.drawLine(band.topLeft(), band.topRight());
     p.drawLine(band.bottomLeft(), band.bottomRight());
-    if (hasFocus() && m_columns->Count() > 0) {
+    if (hasFocus() && TabStop() && m_columns->Count() > 0) {
         const QRect col = columnRect(std::clamp(m_activeColumn, 0, m_columns->Count() - 1));
         p.setPen(QPen(s.bandLine, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);

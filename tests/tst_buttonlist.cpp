@@ -59,6 +59,7 @@ private slots:
     void confirmationOrder();
     void errorInOnChangeKeepsPopupOpen();
     void closeErrorIsSwallowed();
+    void closingWithoutConfirmingChangesNothing();
     void personPicksFourthItem_data();
     void personPicksFourthItem();
     void popupAboveAndBelow_data();
@@ -520,6 +521,20 @@ void TstButtonList::closeErrorIsSwallowed() {
     QVERIFY(m_dialogs->entries().isEmpty());
 }
 
+void TstButtonList::closingWithoutConfirmingChangesNothing() {
+    m_button->setItems(firstItems(4));
+    m_button->setItemIndex(1);
+    int changes = 0;
+    m_button->setOnChange([&](QObject*) { ++changes; });
+    m_button->Click();
+    column()->setSelectedValue(3);
+    QTest::keyClick(m_button->ItemList(), Qt::Key_Escape);
+    QVERIFY(!m_button->PopUp()->isVisible());
+    QCOMPARE(m_button->ItemIndex(), 1);
+    QCOMPARE(m_button->Caption(), QStringLiteral("Dois"));
+    QCOMPARE(changes, 0);
+}
+
 void TstButtonList::personPicksFourthItem_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("mouse wheel") << "wheel";
@@ -619,8 +634,18 @@ void TstButtonList::popupAboveAndBelow() {
         p.setClipRegion(popup->mask().translated(popupArea.topLeft() - all.topLeft()));
         p.drawPixmap(popupArea.topLeft() - all.topLeft(), popup->grab());
     }
-    if (const QByteArray dir = qgetenv("QV_SHOT_DIR"); !dir.isEmpty())
-        shot.save(QString::fromLocal8Bit(dir) + (below ? "/buttonlist-below.png" : "/buttonlist-above.png"));
+    if (const QByteArray dir = qgetenv("QV_SHOT_DIR"); !dir.isEmpty()) {
+        const QString name =
+            QString::fromLocal8Bit(dir) + (below ? "/buttonlist-below" : "/buttonlist-above");
+        shot.save(name + ".png");
+        // On a real display (Xvfb), also the screen itself, with the window system's own stacking and shape.
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            QTest::qWait(200);
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, all.x(), all.y(), all.width(), all.height())
+                .save(name + "-screen.png");
+        }
+    }
     const QPoint offset = popupArea.topLeft() - all.topLeft();
     // Pixel probes: the dark body in the header, the light confirm button, the light drum, the arrow's body
     // colour just inside its tip.

@@ -40,7 +40,7 @@ private slots:
 
 private:
     TAdvSmoothSpinner* makeSpinner(int count, bool cyclic, int selected);
-    void sendWheel(QWidget* target, const QPoint& at, int notches);
+    void sendWheel(QWidget* target, const QPoint& at, int delta);
 
     RecordingDialogs* m_dialogs = nullptr;
     std::unique_ptr<QWidget> m_window;
@@ -72,9 +72,9 @@ TAdvSmoothSpinner* TstAdvWidgets::makeSpinner(int count, bool cyclic, int select
     return spinner;
 }
 
-void TstAdvWidgets::sendWheel(QWidget* target, const QPoint& at, int notches) {
-    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+void TstAdvWidgets::sendWheel(QWidget* target, const QPoint& at, int delta) {
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &wheel);
 }
 
@@ -164,6 +164,7 @@ void TstAdvWidgets::spinnerTurns_data() {
     QTest::newRow("wheel away") << 5 << false << 3 << "wheel" << -2 << 1;
     QTest::newRow("wheel stops at the first") << 5 << false << 1 << "wheel" << -3 << 0;
     QTest::newRow("wheel wraps to the last") << 6 << true << 0 << "wheel" << -1 << 5;
+    QTest::newRow("touchpad, half notches") << 5 << false << 0 << "half notches" << 2 << 2;
     QTest::newRow("down stops at the last") << 5 << false << 4 << "keys" << 1 << 4;
     QTest::newRow("down wraps to the first") << 6 << true << 5 << "keys" << 1 << 0;
     QTest::newRow("up") << 6 << true << 2 << "keys" << -1 << 1;
@@ -188,7 +189,10 @@ void TstAdvWidgets::spinnerTurns() {
     const QPoint band = spinner->bandRect().center();
     if (how == "wheel") {
         for (int i = 0; i < std::abs(steps); ++i)
-            sendWheel(spinner, band, steps > 0 ? -1 : 1);
+            sendWheel(spinner, band, steps > 0 ? -120 : 120);
+    } else if (how == "half notches") {
+        for (int i = 0; i < 2 * steps; ++i)
+            sendWheel(spinner, band, -60);
     } else if (how == "keys") {
         spinner->setFocus();
         for (int i = 0; i < std::abs(steps); ++i)
@@ -234,7 +238,7 @@ void TstAdvWidgets::spinnerGlidesAndSettles() {
     QSignalSpy settled(spinner, &TAdvSmoothSpinner::settled);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    sendWheel(spinner, spinner->bandRect().center(), 2); // two notches away: two items back, across the end
+    sendWheel(spinner, spinner->bandRect().center(), 240); // two notches away: two items back, across the end
     // The choice is known at once; the picture follows.
     QCOMPARE(spinner->Columns()->Items(0)->SelectedValue(), 6.0);
     QVERIFY(spinner->isSettling());

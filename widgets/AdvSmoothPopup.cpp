@@ -380,7 +380,8 @@ void TAdvSmoothPopup::paintEvent(QPaintEvent*) {
     shape.addRect(QRectF(b));
     shape.addPolygon(QPolygonF(arrowPolygon()));
     shape.setFillRule(Qt::WindingFill);
-    p.fillPath(shape.simplified(), fill);
+    const QPainterPath outline = shape.simplified();
+    p.fillPath(outline, fill);
 
     p.save();
     const QRect header = headerRect();
@@ -393,7 +394,7 @@ void TAdvSmoothPopup::paintEvent(QPaintEvent*) {
     p.drawLine(header.bottomLeft(), header.bottomRight());
     p.setPen(body.darker(int(150 + 100 * m_shadowIntensity)));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(shape.simplified().translated(0, 0));
+    p.drawPath(outline);
     p.restore();
 
     // Captions take the room the buttons of their band leave.

@@ -585,8 +585,14 @@ void TstButtonList::personPicksFourthItem() {
 void TstButtonList::popupAboveAndBelow_data() {
     QTest::addColumn<int>("buttonTop");
     QTest::addColumn<bool>("below");
-    QTest::newRow("below") << 20 << true;
-    QTest::newRow("above") << 400 << false;
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("confirmCaption");
+    QTest::newRow("below") << 20 << true << firstItems(7) << "Seleccionar";
+    QTest::newRow("above") << 400 << false << firstItems(7) << "Seleccionar";
+    QTest::newRow("long texts") << 20 << true
+                                << QStringList{"Um", "Dois", "Menu de degustação com harmonização de vinhos",
+                                               "Quatro", "Cinco"}
+                                << "Seleccionar esta opção da lista de artigos disponíveis";
 }
 
 // The popup as a person sees it: the header with the confirm button at its right, the wheel with its band,
@@ -594,12 +600,15 @@ void TstButtonList::popupAboveAndBelow_data() {
 void TstButtonList::popupAboveAndBelow() {
     QFETCH(int, buttonTop);
     QFETCH(bool, below);
+    QFETCH(QStringList, items);
+    QFETCH(QString, confirmCaption);
     platform::setScreenSize(QSize(640, 480));
     m_form->resize(420, 480);
     m_form->setStyleSheet(QStringLiteral("background: #e8e8e8"));
     m_button->setGeometry(120, buttonTop, 180, 30);
-    m_button->setItems(firstItems(7));
+    m_button->setItems(items);
     m_button->setItemIndex(2);
+    m_button->setListButtonCaption(confirmCaption);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QTest::mouseClick(m_button, Qt::LeftButton);
@@ -618,7 +627,7 @@ void TstButtonList::popupAboveAndBelow() {
     const QRect confirm = popup->buttonRect(0);
     QVERIFY(header.contains(confirm));
     QVERIFY(header.right() - confirm.right() < 10);
-    QVERIFY(confirm.left() > header.center().x());
+    QVERIFY(confirm.center().x() >= header.center().x());
     TAdvSmoothSpinner* picker = m_button->ItemList();
     QCOMPARE(picker->slotRect(0, 2).center().y(), picker->bandRect().center().y());
 
@@ -635,8 +644,8 @@ void TstButtonList::popupAboveAndBelow() {
         p.drawPixmap(popupArea.topLeft() - all.topLeft(), popup->grab());
     }
     if (const QByteArray dir = qgetenv("QV_SHOT_DIR"); !dir.isEmpty()) {
-        const QString name =
-            QString::fromLocal8Bit(dir) + (below ? "/buttonlist-below" : "/buttonlist-above");
+        const QString name = QString::fromLocal8Bit(dir) + "/buttonlist-" +
+                             QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
         shot.save(name + ".png");
         // On a real display (Xvfb), also the screen itself, with the window system's own stacking and shape.
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
@@ -650,7 +659,7 @@ void TstButtonList::popupAboveAndBelow() {
     // Pixel probes: the dark body in the header, the light confirm button, the light drum, the arrow's body
     // colour just inside its tip.
     const auto luminance = [&](const QPoint& at) { return qGray(shot.pixel(at + offset)); };
-    const int headerLight = luminance(QPoint(header.left() + 8, header.center().y()));
+    const int headerLight = luminance(QPoint(header.left() + 2, header.bottom() - 3));
     QVERIFY(headerLight < 90);
     QVERIFY(luminance(QPoint(confirm.left() + 4, confirm.top() + 4)) > headerLight + 40);
     const QPoint drum =

@@ -446,7 +446,8 @@ void TAdvSmoothSpinner::paintEvent(QPaintEvent*) {
                 continue;
             const QRect r = slotRect(ci, slot);
             const bool hovered = hoverColumn && r.contains(m_hover);
-            const QFont f = hovered ? c->HoverFont() : c->Font();
+            QFont f = hovered ? c->HoverFont() : c->Font();
+            const QString shown = widgets::fitText(c->itemText(c->wrap(slot)), f, r.width() - 8);
             // Items fade as they turn away from the band, like the faces of a drum.
             const double away =
                 std::min(1.0, std::abs(r.center().y() - band.center().y()) / (col.height() / 2.0));
@@ -454,8 +455,7 @@ void TAdvSmoothSpinner::paintEvent(QPaintEvent*) {
             text.setAlphaF(float(1.0 - 0.65 * away));
             p.setFont(f);
             p.setPen(text);
-            p.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignCenter,
-                       QFontMetrics(f).elidedText(c->itemText(c->wrap(slot)), Qt::ElideRight, r.width() - 8));
+            p.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignCenter, shown);
         }
         p.restore();
     }

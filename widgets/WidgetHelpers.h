@@ -3,6 +3,8 @@
 #include "platform/Errors.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -29,6 +31,19 @@ inline void plainLabel(QLabel* label) {
 
 [[noreturn]] inline void outOfBounds(int index) {
     throw platform::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+}
+
+// Draws text that is too wide smaller rather than cutting it: the font shrinks down to three quarters of its
+// size; what still does not fit is elided. Returns the text to draw and sets font to the size to draw it in.
+inline QString fitText(const QString& text, QFont& font, int width) {
+    const bool pixels = font.pointSizeF() <= 0;
+    const double size = pixels ? font.pixelSize() : font.pointSizeF();
+    for (double s = size; s >= size * 0.75; s -= size / 16) {
+        pixels ? font.setPixelSize(int(s)) : font.setPointSizeF(s);
+        if (QFontMetrics(font).horizontalAdvance(text) <= width)
+            return text;
+    }
+    return QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
 }
 
 inline QColor mix(const QColor& a, const QColor& b, double t) {

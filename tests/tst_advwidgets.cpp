@@ -31,6 +31,8 @@ private slots:
     void spinnerSelectedValueBounds();
     void spinnerGlidesAndSettles();
     void spinnerNumberRange();
+    void spinnerHovering_data();
+    void spinnerHovering();
     void collectionsRefuseBadIndexes();
     void popupButtons();
     void popupClosesByItself_data();
@@ -139,16 +141,24 @@ void TstAdvWidgets::glowButtonFitsItsCaption() {
     QVERIFY(button->captionRect().height() >= button->fontMetrics().height());
 }
 
-// The upper half of the face shows Color when idle and ColorDown while pressed.
+// The upper half of the face shows Color when idle, ColorHot under the mouse and ColorDown while pressed.
 void TstAdvWidgets::glowButtonDrawsItsStates() {
     auto* button = new TAdvGlowButton(m_window.get());
     button->setGeometry(10, 10, 120, 30);
-    button->Appearance()->setColor(0x000000FF); // red
-    button->Appearance()->setColorTo(0x000000FF);
-    button->Appearance()->setColorDown(0x00FF0000); // blue
-    button->Appearance()->setColorDownTo(0x00FF0000);
+    TGlowButtonAppearance* a = button->Appearance();
+    a->setColor(0x000000FF); // red
+    a->setColorTo(0x000000FF);
+    a->setColorHot(0x0000FF00); // green
+    a->setColorHotTo(0x0000FF00);
+    a->setColorDown(0x00FF0000); // blue
+    a->setColorDownTo(0x00FF0000);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     const QPoint probe(5, 5);
     QCOMPARE(button->grab().toImage().pixelColor(probe), QColor(Qt::red));
+    QTest::mouseMove(button, QPoint(60, 15));
+    QTRY_VERIFY(button->underMouse());
+    QCOMPARE(button->grab().toImage().pixelColor(probe), QColor(Qt::green));
     button->setDown(true);
     QCOMPARE(button->grab().toImage().pixelColor(probe), QColor(Qt::blue));
 }
@@ -259,6 +269,30 @@ void TstAdvWidgets::spinnerNumberRange() {
     column->setSelectedValue(2);
     QCOMPARE(column->selectedIndex(), 2);
     QCOMPARE(column->SelectedValue(), 2.0);
+}
+
+void TstAdvWidgets::spinnerHovering_data() {
+    QTest::addColumn<bool>("allowHovering");
+    QTest::newRow("hovering allowed") << true;
+    QTest::newRow("hovering off") << false;
+}
+
+// The item under the mouse is drawn in HoverFont only when hovering is allowed.
+void TstAdvWidgets::spinnerHovering() {
+    QFETCH(bool, allowHovering);
+    TAdvSmoothSpinner* spinner = makeSpinner(5, false, 1);
+    spinner->ColumnAppearance()->setAllowHovering(allowHovering);
+    QFont hover = spinner->Columns()->Items(0)->Font();
+    hover.setBold(true);
+    hover.setPointSize(hover.pointSize() + 3);
+    spinner->Columns()->Items(0)->setHoverFont(hover);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QRect below = spinner->slotRect(0, 2);
+    const QImage before = spinner->grab(below).toImage();
+    QTest::mouseMove(spinner, below.center());
+    QTRY_VERIFY(spinner->underMouse());
+    QCOMPARE(spinner->grab(below).toImage() != before, allowHovering);
 }
 
 void TstAdvWidgets::collectionsRefuseBadIndexes() {

@@ -254,7 +254,11 @@ void TstButtonList::wheelFromItems() {
     m_button->setItemIndex(itemIndex);
     QFont font(QStringLiteral("Tahoma"), 11);
     m_button->setFont(font);
+    m_button->setPopUpColor(0x00203040);
+    QList<bool> openAtOnClick;
+    m_button->setOnClick([&](QObject*) { openAtOnClick << m_button->PopUp()->isVisible(); });
     m_button->Click();
+    QCOMPARE(openAtOnClick, QList<bool>{true});
 
     const TAdvSmoothSpinnerColumns* columns = m_button->ItemList()->Columns();
     QCOMPARE(columns->Count(), 1);
@@ -268,8 +272,8 @@ void TstButtonList::wheelFromItems() {
     QCOMPARE(c->SelectedValue(), double(startItem));
     QCOMPARE(c->Font(), font);
     QCOMPARE(c->HoverFont(), font);
-    QCOMPARE(m_button->PopUp()->Color().value(), 0x002D1606u);
-    QCOMPARE(m_button->PopUp()->ButtonColor().value(), 0x002D1606u);
+    QCOMPARE(m_button->PopUp()->Color().value(), 0x00203040u);
+    QCOMPARE(m_button->PopUp()->ButtonColor().value(), 0x00203040u);
     QVERIFY(m_button->PopUp()->isVisible());
     // The start item stands in the band.
     const TAdvSmoothSpinner* picker = m_button->ItemList();

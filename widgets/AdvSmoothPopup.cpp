@@ -243,17 +243,19 @@ void TAdvSmoothPopup::relayout() {
         resize(autoSizeFor(m_control->size()));
     else if (m_control)
         m_control->setGeometry(controlRect());
+    placeControlAndShape();
+    update();
+}
+
+void TAdvSmoothPopup::placeControlAndShape() {
     if (m_control)
         m_control->move(controlRect().topLeft());
     setMask(QRegion(bodyRect()) + QRegion(arrowPolygon()));
-    update();
 }
 
 void TAdvSmoothPopup::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (m_control)
-        m_control->move(controlRect().topLeft());
-    setMask(QRegion(bodyRect()) + QRegion(arrowPolygon()));
+    placeControlAndShape();
 }
 
 bool TAdvSmoothPopup::eventFilter(QObject* watched, QEvent* event) {

@@ -177,6 +177,7 @@ protected:
 private:
     void open(const QPoint& topLeft);
     void relayout();
+    void placeControlAndShape();
     void pressButton(int index);
     int buttonAt(const QPoint& pos) const;
     bool arrowOnTop() const;

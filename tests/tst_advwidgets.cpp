@@ -315,7 +315,7 @@ void TstAdvWidgets::collectionsRefuseBadIndexes() {
 void TstAdvWidgets::popupButtons() {
     auto* popup = new TAdvSmoothPopup(m_window.get());
     popup->setAnimation(false);
-    auto* content = new QWidget;
+    auto* content = new QWidget(m_window.get());
     content->resize(200, 100);
     popup->setControl(content);
     TPopupButton* cancel = popup->Buttons()->Add();
@@ -360,7 +360,7 @@ void TstAdvWidgets::popupClosesByItself() {
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     auto* popup = new TAdvSmoothPopup(m_window.get());
-    auto* content = new TAdvSmoothSpinner;
+    auto* content = new TAdvSmoothSpinner(m_window.get());
     popup->setControl(content);
     int closes = 0;
     popup->setOnClose([&](QObject*) {
@@ -380,7 +380,7 @@ void TstAdvWidgets::popupClosesByItself() {
 
 void TstAdvWidgets::popupFollowsItsControl() {
     auto* popup = new TAdvSmoothPopup(m_window.get());
-    auto* content = new QWidget;
+    auto* content = new QWidget(m_window.get());
     content->resize(200, 100);
     popup->setControl(content);
     popup->PopupAt(0, 0);
@@ -394,15 +394,31 @@ void TstAdvWidgets::popupFollowsItsControl() {
     popup->ClosePopup();
 }
 
+// The popup never frees its control: a replaced control, or one that outlives the popup, goes back to the
+// parent it had; one that had none is its owner's to free.
 void TstAdvWidgets::popupHandsControlBack() {
     auto* popup = new TAdvSmoothPopup(m_window.get());
-    QPointer<QWidget> content = new QWidget;
-    popup->setControl(content);
-    QCOMPARE(content->parentWidget(), popup);
+    QPointer<QWidget> placed = new QWidget(m_window.get());
+    auto loose = std::make_unique<QWidget>();
+    popup->setControl(placed);
+    QCOMPARE(placed->parentWidget(), popup);
+    popup->setControl(loose.get());
+    QCOMPARE(placed->parentWidget(), m_window.get());
     delete popup;
-    QVERIFY(!content.isNull());
-    QVERIFY(content->parentWidget() == nullptr);
-    delete content;
+    QVERIFY(loose->parentWidget() == nullptr);
+
+    popup = new TAdvSmoothPopup(m_window.get());
+    popup->setControl(placed);
+    delete popup;
+    QCOMPARE(placed->parentWidget(), m_window.get());
+
+    // The window going away with a popup that still holds its control takes both along.
+    popup = new TAdvSmoothPopup(m_window.get());
+    QPointer<QWidget> second = new QWidget(m_window.get());
+    popup->setControl(second);
+    m_window.reset();
+    QVERIFY(placed.isNull());
+    QVERIFY(second.isNull());
 }
 
 QTEST_MAIN(TstAdvWidgets)

@@ -64,12 +64,22 @@ TAdvSmoothPopup::TAdvSmoothPopup(QWidget* parent)
 }
 
 TAdvSmoothPopup::~TAdvSmoothPopup() {
-    // The control belongs to its owner, not to the popup.
-    if (m_control) {
-        m_control->removeEventFilter(this);
-        m_control->hide();
-        m_control->setParent(nullptr);
-    }
+    if (!m_control)
+        return;
+    // When the control's former parent is going (and takes this popup along), the control goes with them.
+    if (m_homeGoing)
+        return;
+    releaseControl(m_controlHome);
+}
+
+void TAdvSmoothPopup::releaseControl(QWidget* to) {
+    if (!m_control)
+        return;
+    disconnect(m_homeWatch);
+    m_control->removeEventFilter(this);
+    m_control->hide();
+    m_control->setParent(to);
+    m_control = nullptr;
 }
 
 void TAdvSmoothPopup::setArrowPosition(TPopupArrowPosition position) {
@@ -102,13 +112,13 @@ void TAdvSmoothPopup::setButtonFont(const QFont& font) {
 void TAdvSmoothPopup::setControl(QWidget* control) {
     if (m_control == control)
         return;
-    if (m_control) {
-        m_control->removeEventFilter(this);
-        m_control->hide();
-        m_control->setParent(nullptr);
-    }
+    releaseControl(m_controlHome);
     m_control = control;
     if (m_control) {
+        m_controlHome = m_control->parentWidget();
+        m_homeGoing = false;
+        if (m_controlHome)
+            m_homeWatch = connect(m_controlHome, &QObject::destroyed, this, [this] { m_homeGoing = true; });
         m_control->setParent(this);
         m_control->installEventFilter(this);
         m_control->show();

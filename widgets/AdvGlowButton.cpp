@@ -222,7 +222,7 @@ void TAdvGlowButton::paintEvent(QPaintEvent*) {
         QFontMetrics(f).boundingRect(area, flags | Qt::TextWordWrap, shown).height() <= area.height())
         flags |= Qt::TextWordWrap;
     else
-        shown = widgets::fitText(shown, f, area.width());
+        shown = widgets::fittedText(shown, f, area.width());
     p.setFont(f);
     p.setPen(textColor);
     p.drawText(area, flags, shown);

@@ -434,7 +434,7 @@ void TAdvSmoothPopup::paintEvent(QPaintEvent*) {
     for (const auto& [caption, band] : {std::pair{m_headerCaption, freeText(header, true)},
                                         std::pair{m_footerCaption, freeText(footerRect(), false)}}) {
         QFont f = captionFont;
-        const QString shown = widgets::fitText(caption, f, band.width());
+        const QString shown = widgets::fittedText(caption, f, band.width());
         p.setFont(f);
         p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, shown);
     }
@@ -458,7 +458,7 @@ void TAdvSmoothPopup::paintEvent(QPaintEvent*) {
         p.setBrush(g);
         p.drawRoundedRect(r, 4, 4);
         QFont f = m_buttonFont;
-        const QString shown = widgets::fitText(m_buttons->Items(i)->Caption(), f, int(r.width()) - 4);
+        const QString shown = widgets::fittedText(m_buttons->Items(i)->Caption(), f, int(r.width()) - 4);
         p.setFont(f);
         p.setPen(Qt::white);
         p.drawText(r, Qt::AlignCenter, shown);

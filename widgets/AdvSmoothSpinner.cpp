@@ -282,7 +282,7 @@ void TAdvSmoothSpinner::paintEvent(QPaintEvent*) {
             const QRect r = slotRect(ci, slot);
             const bool hovered = hoverColumn && r.contains(m_hover);
             QFont f = hovered ? c->HoverFont() : c->Font();
-            const QString shown = widgets::fitText(c->itemText(c->wrap(slot)), f, r.width() - 8);
+            const QString shown = widgets::fittedText(c->itemText(c->wrap(slot)), f, r.width() - 8);
             // Items fade as they turn away from the band, like the faces of a drum.
             const double away =
                 std::min(1.0, std::abs(r.center().y() - band.center().y()) / (col.height() / 2.0));

@@ -33,23 +33,25 @@ inline void plainLabel(QLabel* label) {
     throw platform::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
-// Draws text that is too wide smaller rather than cutting it: the font shrinks down to three quarters of its
-// size; what still does not fit is elided. Returns the text to draw and sets font to the size to draw it in.
-inline QString fitText(const QString& text, QFont& font, int width) {
-    const bool pixels = font.pointSizeF() <= 0;
-    const double size = pixels ? font.pixelSize() : font.pointSizeF();
-    for (double s = size; s >= size * 0.75; s -= size / 16) {
-        pixels ? font.setPixelSize(int(s)) : font.setPointSizeF(s);
-        if (QFontMetrics(font).horizontalAdvance(text) <= width)
-            return text;
-    }
-    return QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
+// font, made smaller step by step (not below 6 points) until text fits into width; never larger. Texts
+// from language files may be longer than the designer planned: drawn smaller rather than cut.
+inline QFont fittedFont(QFont font, const QString& text, int width) {
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
 }
 
 inline QColor mix(const QColor& a, const QColor& b, double t) {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
                             float(a.greenF() + (b.greenF() - a.greenF()) * t),
                             float(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
+// The text as it fits into width: font is made smaller first (fittedFont); only what does not fit even then
+// is elided.
+inline QString fittedText(const QString& text, QFont& font, int width) {
+    font = fittedFont(font, text, width);
+    return QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
 }
 
 } // namespace widgets

@@ -405,13 +405,12 @@ int main(int argc, char** argv) {
             station.ttTimer();
             station.repaint();
             QCoreApplication::processEvents();
-        }
-        for (int i = 0; i < warmUp + perOutcome; ++i) {
+            // The floor checks the same card in the same state of the processor's caches.
             clock.restart();
-            floor.check(outcome.firstCard + 5 * i, now);
-            const qint64 ns = clock.nsecsElapsed();
+            floor.check(number, now);
+            const qint64 floorNs = clock.nsecsElapsed();
             if (i >= warmUp)
-                t.floor.push_back(double(ns) / 1e6);
+                t.floor.push_back(double(floorNs) / 1e6);
         }
         results.push_back(std::move(t));
     }

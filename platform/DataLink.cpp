@@ -23,6 +23,7 @@ constexpr int DefaultLoginTimeout = 5;
 constexpr int MinStatementTimeout = 30;
 // No link file is anywhere near this; the cap keeps a wrong path (a device, a big file) harmless.
 constexpr qint64 MaxLinkFileSize = 1 << 20;
+constexpr size_t MaxPreparedStatements = 64;
 
 [[noreturn]] void fail(const QString& message) {
     throw EDatabaseError(message);
@@ -673,6 +674,9 @@ QSqlQuery* Connection::prepared(const QString& text, QSqlError* error) {
         *error = query->lastError();
         return nullptr;
     }
+    // A station runs a fixed set of statements; texts made up on the fly must not pile up.
+    if (m_statements.size() >= MaxPreparedStatements)
+        m_statements.clear();
     return m_statements.emplace(text, std::move(query)).first->second.get();
 }
 

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace platform {
 
@@ -396,6 +397,28 @@ QDateTime Query::toDateTime(const QVariant& value) {
     if (value.typeId() == QMetaType::QDate)
         return value.toDate().startOfDay();
     const QString text = value.toString().trimmed();
+    // The stored form "YYYY-MM-DD HH:MM:SS" read by hand: the grid reads one per row at every paint, and
+    // QDateTime::fromString costs more than the statement that fetched it.
+    const auto digits = [&text](qsizetype at, qsizetype count) {
+        int number = 0;
+        for (qsizetype i = at; i < at + count; ++i) {
+            if (!text[i].isDigit())
+                return -1;
+            number = number * 10 + text[i].digitValue();
+        }
+        return number;
+    };
+    if (text.size() == 19 && text[4] == u'-' && text[7] == u'-' && (text[10] == u' ' || text[10] == u'T') &&
+        text[13] == u':' && text[16] == u':') {
+        const int part[6] = {digits(0, 4),  digits(5, 2),  digits(8, 2),
+                             digits(11, 2), digits(14, 2), digits(17, 2)};
+        if (std::all_of(std::begin(part), std::end(part), [](int n) { return n >= 0; })) {
+            const QDate date(part[0], part[1], part[2]);
+            const QTime time(part[3], part[4], part[5]);
+            if (date.isValid() && time.isValid())
+                return QDateTime(date, time);
+        }
+    }
     for (const QString& format :
          {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"),
           QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-ddTHH:mm:ss")}) {

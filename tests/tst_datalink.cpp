@@ -551,6 +551,32 @@ private slots:
         QVERIFY(nulls.FieldIsNull(QStringLiteral("u")));
     }
 
+    // Date-times as either database hands them over; text that is no date-time is an error, not a guess.
+    void dateTimeValues_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QDateTime>("expected"); // invalid: EConvertError, unless the value is NULL
+        const QDateTime night(QDate(2024, 5, 17), QTime(22, 0, 5));
+        QTest::newRow("stored form") << QVariant(QStringLiteral("2024-05-17 22:00:05")) << night;
+        QTest::newRow("ISO form") << QVariant(QStringLiteral("2024-05-17T22:00:05")) << night;
+        QTest::newRow("milliseconds") << QVariant(QStringLiteral("2024-05-17 22:00:05.000")) << night;
+        QTest::newRow("a day") << QVariant(QStringLiteral("2024-05-17")) << QDate(2024, 5, 17).startOfDay();
+        QTest::newRow("QDateTime") << QVariant(night) << night;
+        QTest::newRow("NULL") << QVariant() << QDateTime();
+        QTest::newRow("no such day") << QVariant(QStringLiteral("2024-02-30 22:00:05")) << QDateTime();
+        QTest::newRow("hour 24") << QVariant(QStringLiteral("2024-05-17 24:00:00")) << QDateTime();
+        QTest::newRow("sign in a number") << QVariant(QStringLiteral("-024-05-17 22:00:05")) << QDateTime();
+        QTest::newRow("letters") << QVariant(QStringLiteral("2024-05-17 2a:00:05")) << QDateTime();
+    }
+    void dateTimeValues() {
+        QFETCH(QVariant, value);
+        QFETCH(QDateTime, expected);
+        if (expected.isValid() || value.isNull()) {
+            QCOMPARE(Query::toDateTime(value), expected);
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(EConvertError, Query::toDateTime(value));
+    }
+
     void placeholdersInQuotesAndComments() {
         auto cn = sqliteConnection();
         Query q(cn.get(), QStringLiteral("q_lit"),

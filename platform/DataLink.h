@@ -119,8 +119,6 @@ public:
     // whether the statement may run again on a fresh one.
     bool lostAndMayRetry(const QSqlError& error);
     QString scrub(const QString& message) const { return m_link ? m_link->scrub(message) : message; }
-    // The link as read; nullopt before the first statement (or after a failure to read it).
-    const std::optional<DataLink>& link() const { return m_link; }
 
     // A failure that means the connection is gone (the server or the network dropped it).
     static bool isConnectionLoss(const QSqlError& error, Dialect dialect);

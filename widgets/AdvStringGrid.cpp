@@ -522,6 +522,8 @@ QString TAdvStringGrid::markupToHtml(const QString& text, bool multiline) {
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     if (!multiline)
         plain.replace(u'\n', u' ');
+    else if (plain.endsWith(u'\n'))
+        plain.chop(1); // a break that ends the text starts no line of its own
     QString html = QStringLiteral("<p style=\"white-space:pre; margin:0\">");
     qsizetype at = 0;
     for (auto it = tag.globalMatch(plain); it.hasNext();) {
@@ -634,9 +636,11 @@ void TAdvStringGrid::paintCell(QPainter* painter, const QRect& rect, int col, in
         CellDocument doc(markupToHtml(text, m_multilineCells), cellFont(col, row), align, m_wordWrap,
                          inner.width());
         const int height = int(std::ceil(doc.doc.size().height()));
-        const int y = m_vAlignment == vtaTop      ? inner.top()
-                      : m_vAlignment == vtaBottom ? inner.bottom() + 1 - height
-                                                  : inner.top() + (inner.height() - height) / 2;
+        // Text taller than the cell keeps its top line in view.
+        const int y = m_vAlignment == vtaTop ? inner.top()
+                      : m_vAlignment == vtaBottom
+                          ? std::max(inner.top(), inner.bottom() + 1 - height)
+                          : std::max(inner.top(), inner.top() + (inner.height() - height) / 2);
         painter->setClipRect(inner);
         painter->translate(inner.left(), y);
         QAbstractTextDocumentLayout::PaintContext context;

@@ -146,58 +146,27 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("language"); // language file content; empty: no language pack
         QTest::addColumn<QString>("header");
+        const auto row = [](const char* name, QString type, QString caption, QString language,
+                            QString header) { QTest::newRow(name) << type << caption << language << header; };
         const QString other = QStringLiteral("[Other]\nX=Y\n");
         const QString designacao = QStringLiteral("[ConsumptionList]\nConsumoDescricao=Designação\n");
-        QTest::newRow("2, caption, no pack") << "2"
-                                             << "X"
-                                             << ""
-                                             << "X";
-        QTest::newRow("2, no caption, no pack") << "2"
-                                                << ""
-                                                << ""
-                                                << "Descrição";
-        QTest::newRow("2, pack without key") << "2"
-                                             << "" << other << "Descrição";
-        QTest::newRow("2, caption, pack without key") << "2"
-                                                      << "X" << other << "Descrição";
-        QTest::newRow("2, caption, pack with key") << "2"
-                                                   << "X" << designacao << "Designação";
-        QTest::newRow("7, no pack") << "7"
-                                    << ""
-                                    << ""
-                                    << "Ref";
-        QTest::newRow("7, pack without key") << "7"
-                                             << "" << other << "Ref.";
-        QTest::newRow("9, no pack") << "9"
-                                    << ""
-                                    << ""
-                                    << "";
-        QTest::newRow("9, pack without key") << "9"
-                                             << "" << other << "-";
-        QTest::newRow("10, no pack") << "10"
-                                     << ""
-                                     << ""
-                                     << "Hora";
-        QTest::newRow("10, key in its own section") << "10"
-                                                    << ""
-                                                    << "[ConumptionList]\nConsumoHora=Hour\n"
-                                                    << "Hour";
-        QTest::newRow("10, never from ConsumptionList") << "10"
-                                                        << ""
-                                                        << "[ConsumptionList]\nConsumoHora=Wrong\n"
-                                                        << "Hora";
-        QTest::newRow("key with empty value") << "3"
-                                              << "Q"
-                                              << "[ConsumptionList]\nConsumoQuantidade=\n"
-                                              << "";
-        QTest::newRow("type 0 with pack") << "0"
-                                          << "X" << other << "";
-        QTest::newRow("type 11 with pack") << "11"
-                                           << "" << other << "";
-        QTest::newRow("abc with caption, no pack") << "abc"
-                                                   << "X"
-                                                   << ""
-                                                   << "X";
+        row("2, caption, no pack", "2", "X", "", "X");
+        row("2, no caption, no pack", "2", "", "", "Descrição");
+        row("2, pack without key", "2", "", other, "Descrição");
+        row("2, caption, pack without key", "2", "X", other, "Descrição");
+        row("2, caption, pack with key", "2", "X", designacao, "Designação");
+        row("7, no pack", "7", "", "", "Ref");
+        row("7, pack without key", "7", "", other, "Ref.");
+        row("9, no pack", "9", "", "", "");
+        row("9, pack without key", "9", "", other, "-");
+        row("10, no pack", "10", "", "", "Hora");
+        row("10, key in its own section", "10", "", "[ConumptionList]\nConsumoHora=Hour\n", "Hour");
+        row("10, never from ConsumptionList", "10", "", "[ConsumptionList]\nConsumoHora=Wrong\n", "Hora");
+        row("key with empty value", "3", "Q", "[ConsumptionList]\nConsumoQuantidade=\n", "");
+        row("type 0 with pack", "0", "X", other, "");
+        row("type 11 with pack", "11", "", other, "");
+        row("type 258 with pack", "258", "", other, "");
+        row("abc with caption, no pack", "abc", "X", "", "X");
     }
     void header() {
         QFETCH(QString, type);
@@ -221,17 +190,15 @@ private slots:
         QTest::addColumn<bool>("withPack");
         QTest::addColumn<Fails>("fails");
         QTest::addColumn<QString>("message");
-        QTest::newRow("abc, no caption")
-            << "abc"
-            << "" << false << Fails::Convert << "'abc' is not a valid integer value";
-        QTest::newRow("abc, pack") << "abc"
-                                   << "X" << true << Fails::Convert << "'abc' is not a valid integer value";
-        QTest::newRow("type 11") << "11"
-                                 << "" << false << Fails::List << "List index out of bounds (10)";
-        QTest::newRow("type 0") << "0"
-                                << "" << false << Fails::List << "List index out of bounds (-1)";
-        QTest::newRow("empty type") << ""
-                                    << "" << false << Fails::Convert << "'' is not a valid integer value";
+        const auto row = [](const char* name, QString type, QString caption, bool withPack, Fails fails,
+                            QString message) {
+            QTest::newRow(name) << type << caption << withPack << fails << message;
+        };
+        row("abc, no caption", "abc", "", false, Fails::Convert, "'abc' is not a valid integer value");
+        row("abc, pack", "abc", "X", true, Fails::Convert, "'abc' is not a valid integer value");
+        row("type 11", "11", "", false, Fails::List, "List index out of bounds (10)");
+        row("type 0", "0", "", false, Fails::List, "List index out of bounds (-1)");
+        row("empty type", "", "", false, Fails::Convert, "'' is not a valid integer value");
     }
     // A column whose header cannot be found leaves the grid as it was: no type, no column.
     void addColumnErrors() {
@@ -292,44 +259,36 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("setup"); // GetGridSetup afterwards
         QTest::addColumn<QList<int>>("widths");
+        const auto row = [](const char* name, QString text, Fails fails, QString message, QString setup,
+                            QList<int> widths) {
+            QTest::newRow(name) << text << fails << message << setup << widths;
+        };
         const QString two = QStringLiteral("2;200;Descrição;3;50;Qtd");
-        QTest::newRow("two columns") << two << Fails::No << "" << two << QList<int>{200, 50};
-        QTest::newRow("space becomes -") << "5;80;Preço unit" << Fails::No << ""
-                                         << "5;80;Preço-unit" << QList<int>{80};
-        QTest::newRow("last header empty") << "1;50;Código;9;30;" << Fails::No << ""
-                                           << "1;50;Código;9;30;" << QList<int>{50, 30};
-        QTest::newRow("empty text") << "" << Fails::No << ""
-                                    << "" << QList<int>{};
-        QTest::newRow("only control characters") << "\t\r\n"
-                                                 << Fails::No << ""
-                                                 << "" << QList<int>{};
-        QTest::newRow("incomplete triple")
-            << "2;200;Descrição;3" << Fails::List << "List index out of bounds (5)"
-            << "2;200;Descrição" << QList<int>{200};
-        QTest::newRow("five items") << "2;200;Descrição;3;50" << Fails::List << "List index out of bounds (5)"
-                                    << "2;200;Descrição" << QList<int>{200};
-        QTest::newRow("width no number")
-            << "2;abc;X" << Fails::Convert << "'abc' is not a valid integer value"
-            << "" << QList<int>{};
-        QTest::newRow("second width no number")
-            << "2;200;X;3;5x;Y" << Fails::Convert << "'5x' is not a valid integer value"
-            << "2;200;X" << QList<int>{200};
-        QTest::newRow("type out of range")
-            << "2;200;X;12;50;" << Fails::List << "List index out of bounds (11)"
-            << "2;200;X" << QList<int>{200};
-        QTest::newRow("quoted items") << "2;200;\"a;b\"\"c\";\"3\";\"50\";\"q\"\"q\"" << Fails::No << ""
-                                      << "2;200;a;b\"c;3;50;q\"q" << QList<int>{200, 50};
-        QTest::newRow("control characters") << QStringLiteral("\t2;\n200;\x01"
-                                                              "Descrição\r\n;\x1f"
-                                                              "3;50;Qtd\r\n")
-                                            << Fails::No << "" << two << QList<int>{200, 50};
-        QTest::newRow("code 0 ends") << QStringLiteral("2;200;X") + QChar(0) + QStringLiteral(";3;50;Y")
-                                     << Fails::No << ""
-                                     << "2;200;X" << QList<int>{200};
-        QTest::newRow("delimiter at end") << "2;200;;" << Fails::List << "List index out of bounds (5)"
-                                          << "2;200;Descrição" << QList<int>{200};
-        QTest::newRow("hex width") << "3;$20;Qtd" << Fails::No << ""
-                                   << "3;32;Qtd" << QList<int>{32};
+        const QString noError;
+        row("two columns", two, Fails::No, noError, two, {200, 50});
+        row("space becomes -", "5;80;Preço unit", Fails::No, noError, "5;80;Preço-unit", {80});
+        row("last header empty", "1;50;Código;9;30;", Fails::No, noError, "1;50;Código;9;30;", {50, 30});
+        row("empty text", "", Fails::No, noError, "", {});
+        row("only control characters", "\t\r\n", Fails::No, noError, "", {});
+        row("incomplete triple", "2;200;Descrição;3", Fails::List, "List index out of bounds (5)",
+            "2;200;Descrição", {200});
+        row("five items", "2;200;Descrição;3;50", Fails::List, "List index out of bounds (5)",
+            "2;200;Descrição", {200});
+        row("width no number", "2;abc;X", Fails::Convert, "'abc' is not a valid integer value", "", {});
+        row("second width no number", "2;200;X;3;5x;Y", Fails::Convert, "'5x' is not a valid integer value",
+            "2;200;X", {200});
+        row("type out of range", "2;200;X;12;50;", Fails::List, "List index out of bounds (11)", "2;200;X",
+            {200});
+        row("quoted items", "2;200;\"a;b\"\"c\";\"3\";\"50\";\"q\"\"q\"", Fails::No, noError,
+            "2;200;a;b\"c;3;50;q\"q", {200, 50});
+        row("control characters",
+            "\t2;\n200;" + QString(QChar(1)) + "Descrição\r\n;" + QChar(31) + "3;50;Qtd\r\n", Fails::No,
+            noError, two, {200, 50});
+        row("code 0 ends", QStringLiteral("2;200;X") + QChar(0) + QStringLiteral(";3;50;Y"), Fails::No,
+            noError, "2;200;X", {200});
+        row("delimiter at end: empty caption", "2;200;;", Fails::List, "List index out of bounds (5)",
+            "2;200;Descrição", {200});
+        row("hex width", "3;$20;Qtd", Fails::No, noError, "3;32;Qtd", {32});
     }
     void setup() {
         QFETCH(QString, text);
@@ -385,12 +344,14 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("repaints");
-        QTest::newRow("absent type") << "2;200;Descrição" << 5 << "2;200;Descrição" << false;
-        QTest::newRow("only column") << "2;200;Descrição" << 2 << "" << true;
-        QTest::newRow("widths stay in place")
-            << "1;50;Código;2;200;Descrição" << 1 << "2;50;Descrição" << true;
-        QTest::newRow("doubled type: left one") << "3;40;A;2;200;B;3;60;C" << 3 << "2;40;B;3;200;C" << true;
-        QTest::newRow("no columns") << "" << 1 << "" << false;
+        const auto row = [](const char* name, QString before, int type, QString after, bool repaints) {
+            QTest::newRow(name) << before << type << after << repaints;
+        };
+        row("absent type", "2;200;Descrição", 5, "2;200;Descrição", false);
+        row("only column", "2;200;Descrição", 2, "", true);
+        row("widths stay in place", "1;50;Código;2;200;Descrição", 1, "2;50;Descrição", true);
+        row("doubled type: left one", "3;40;A;2;200;B;3;60;C", 3, "2;40;B;3;200;C", true);
+        row("no columns", "", 1, "", false);
     }
     void deleteColumn() {
         QFETCH(QString, before);
@@ -420,12 +381,15 @@ private slots:
     void setRowColor_data() {
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("coloured"); // the row that takes the colour, -1 for none
-        QTest::newRow("header row") << 0 << -1;
-        QTest::newRow("RowCount") << 3 << -1;
-        QTest::newRow("negative") << -1 << -1;
-        QTest::newRow("far beyond") << 1000 << -1;
-        QTest::newRow("first data row") << 1 << 1;
-        QTest::newRow("RowCount - 1") << 2 << 2;
+        const auto row = [](const char* name, int position, int coloured) {
+            QTest::newRow(name) << position << coloured;
+        };
+        row("header row", 0, -1);
+        row("RowCount", 3, -1);
+        row("negative", -1, -1);
+        row("far beyond", 1000, -1);
+        row("first data row", 1, 1);
+        row("RowCount - 1", 2, 2);
     }
     void setRowColor() {
         QFETCH(int, position);
@@ -441,11 +405,14 @@ private slots:
     void colorToHtml_data() {
         QTest::addColumn<quint32>("colour");
         QTest::addColumn<QString>("html");
-        QTest::newRow("blue") << 0xFF0000u << "#0000FF";
-        QTest::newRow("red") << 0x0000FFu << "#FF0000";
-        QTest::newRow("mixed") << 0x123456u << "#563412";
-        QTest::newRow("clNone drops the top byte") << 0x1FFFFFFFu << "#FFFFFF";
-        QTest::newRow("black") << 0u << "#000000";
+        const auto row = [](const char* name, quint32 colour, QString html) {
+            QTest::newRow(name) << colour << html;
+        };
+        row("blue", 0xFF0000u, "#0000FF");
+        row("red", 0x0000FFu, "#FF0000");
+        row("mixed", 0x123456u, "#563412");
+        row("clNone drops the top byte", 0x1FFFFFFFu, "#FFFFFF");
+        row("black", 0u, "#000000");
     }
     void colorToHtml() {
         QFETCH(quint32, colour);

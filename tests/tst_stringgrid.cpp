@@ -234,6 +234,31 @@ private slots:
                  QStringLiteral("<p style=\"white-space:pre; margin:0\">") + body + QStringLiteral("</p>"));
     }
 
+    void wingdings() {
+        QCOMPARE(TAdvStringGrid::wingdingsToUnicode(QStringLiteral("3I ~")),
+                 QStringLiteral("\U0001F5CF\U0001F590 ~")); // page, raised hand; the rest unchanged
+        TAdvStringGrid grid;
+        prepare(grid);
+        grid.setCells(1, 2, QStringLiteral("I"));
+        grid.CellProperties(1, 2).FontName = QStringLiteral("Wingdings");
+        grid.CellProperties(1, 2).FontSize = 12;
+        grid.setFontColors(1, 2, clRed);
+        grid.setRowHeights(2, 30);
+        grid.grab().save(QDir::temp().filePath(QStringLiteral("stringgrid-wingdings.png")));
+        const QImage shot = grid.viewport()->grab().toImage();
+        const QRect r = grid.cellRect(1, 2);
+        int left = r.right(), right = r.left();
+        for (int y = r.top(); y < r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 150 && c.blue() < 150) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        QVERIFY2(right - left >= 8, "a hand, not a thin letter I");
+    }
+
     void autoSizeRow() {
         TAdvStringGrid grid;
         grid.setMultilinecells(true);

@@ -129,7 +129,8 @@ int TAdvStringGrid::ColWidths(int col) const {
 void TAdvStringGrid::setColWidths(int col, int width) {
     if (col < 0 || col >= ColCount())
         widgets::outOfBounds(col);
-    setColumnWidth(col, std::max(width, 0));
+    // The header view ignores sizes past its maximum; such a width takes the maximum instead.
+    setColumnWidth(col, std::clamp(width, 0, horizontalHeader()->maximumSectionSize()));
 }
 
 int TAdvStringGrid::RowHeights(int row) const {
@@ -139,7 +140,7 @@ int TAdvStringGrid::RowHeights(int row) const {
 
 void TAdvStringGrid::setRowHeights(int row, int height) {
     checkRow(row);
-    setRowHeight(row, std::max(height, 0));
+    setRowHeight(row, std::clamp(height, 0, verticalHeader()->maximumSectionSize()));
 }
 
 QString TAdvStringGrid::Cells(int col, int row) const {
@@ -309,6 +310,7 @@ void TAdvStringGrid::applySelectionMode() {
     setSelectionBehavior(m_options.testFlag(goRowSelect) ? QAbstractItemView::SelectRows
                                                          : QAbstractItemView::SelectItems);
     setSelectionMode(m_options.testFlag(goRangeSelect) ? ExtendedSelection : SingleSelection);
+    setTabKeyNavigation(m_options.testFlag(goTabs));
 }
 
 void TAdvStringGrid::setVAlignment(TVAlignment alignment) {

@@ -1,7 +1,5 @@
 #include "components/ConsumptionGridStatements.h"
 
-#include <QHash>
-
 namespace consumptiongrid {
 
 namespace {
@@ -244,22 +242,10 @@ QString columnToFieldMappingText() {
     return MappingText;
 }
 
-QString fieldOfType(const QString& typeText) {
-    static const QHash<QString, QString> fields = [] {
-        QHash<QString, QString> h;
-        for (const QString& item : MappingText.split(QStringLiteral(", "))) {
-            const qsizetype eq = item.indexOf(u'=');
-            h.insert(item.left(eq), item.mid(eq + 1));
-        }
-        return h;
-    }();
-    return fields.value(typeText);
-}
-
-QString selectList(const QStringList& typeTexts) {
+QString selectList(const platform::TStringList& mapping, const platform::TStringList& types) {
     QStringList items;
-    for (const QString& type : typeTexts) {
-        const QString field = fieldOfType(type);
+    for (int i = 0; i < types.Count(); ++i) {
+        const QString field = mapping.Values(types[i]);
         items << (field.isEmpty() ? QStringLiteral("NULL") : field);
     }
     return items.join(u',');

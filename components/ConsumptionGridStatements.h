@@ -4,6 +4,7 @@
 // four templates filled with the select list, the table and the seat (integers, so they stand in the
 // text); the sub-queries take their values as bound parameters.
 #include "platform/Query.h"
+#include "platform/StringList.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,14 +31,11 @@ const platform::SqlText& characteristicText();
 // The properties chosen for a line at a table and seat (:mesa, :lugar, :codigo, :uid).
 const platform::SqlText& propertyText();
 
-// The field a column type contributes to the select list ("1" gives db1.codigo, ... "10" db1.hora);
-// empty for any other type text.
-QString fieldOfType(const QString& typeText);
-// The mapping itself, as its comma text: "1=db1.codigo, 2=db1.descricao, ...".
+// The mapping of column type to field, as the comma text of a name=value list: "1=db1.codigo, ...".
 QString columnToFieldMappingText();
-// The select list of the shown column types, joined by "," without blanks. A type without a field
-// contributes NULL, so its column reads empty instead of breaking the statement.
-QString selectList(const QStringList& typeTexts);
+// The select list of the shown column types, each type's field in mapping, joined by "," without blanks.
+// A type without a field contributes NULL, so its column reads empty instead of breaking the statement.
+QString selectList(const platform::TStringList& mapping, const platform::TStringList& types);
 // Fills the three "%s" of text in order, then selects podeapagar, and codigo when the list lacks it,
 // right behind db1.uid_propriedade.
 QString fillTemplate(const QString& text, const QString& selectList, int table, int seat);

@@ -94,6 +94,7 @@ INSERT INTO consumo (id, mesa, lugar, id2, datahora, codigo, descricao, qtd, iva
     (120, 1, 0, 0, date('now', 'localtime') || ' 20:45:00', 620, 'Hambúrguer', 1, 13, 11.00, 9.625, 12.5, 3, 3, 0, 1, NULL, 4, NULL),
     (130, 1, 0, 0, date('now', 'localtime') || ' 21:00:00', 310, 'Água', -1, 6, 1.50, -1.50, 0, 0, 4, 0, NULL, 1, -1, NULL),
     (131, 1, 0, 0, date('now', 'localtime') || ' 21:30:00', 501, 'Café', 1, 23, 0.90, 0.90, 0, 0, 1, 0, NULL, 1, 5, NULL),
+    (132, 1, 0, 131, date('now', 'localtime') || ' 21:30:00', NULL, NULL, NULL, 23, 0, 0, 0, 0, 1, 0, NULL, 1, 5, 'Sem açúcar'),
 -- Table 1, seat 1: two lines of one employee.
     (140, 1, 1, 0, date('now', 'localtime') || ' 20:15:00', 402, 'Tosta mista', 1, 13, 4.00, 4.00, 0, 1, 4, 0, NULL, 0, 1, NULL),
     (141, 1, 1, 0, date('now', 'localtime') || ' 20:50:00', 501, 'Café', 2, 23, 0.90, 1.80, 0, 2, 4, 0, NULL, 1, 2, NULL),

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/Executable.h"
 #include "platform/Query.h"
+#include "tests/support/Network.h"
 #include "tests/support/PosFixture.h"
 
 #include <QCryptographicHash>
@@ -19,17 +20,14 @@
 #include <QTest>
 #include <memory>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 using platform::Connection;
 using platform::Query;
 using platform::RecordingDialogs;
 using platform::TColor;
 using testsupport::PosFixture;
 namespace sql = consumptiongrid;
+
+using testsupport::closedPort;
 
 namespace {
 
@@ -105,23 +103,6 @@ QStringList colourTextsOf(const QString& cell) {
     for (auto it = colour.globalMatch(cell); it.hasNext();)
         out << it.next().captured(1);
     return out;
-}
-
-// A TCP port on which nothing listens: bind, read the port, close.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return 1;
-    }
-    ::close(fd);
-    return ntohs(addr.sin_port);
 }
 
 QByteArray fileHash(const QString& path) {

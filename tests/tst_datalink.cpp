@@ -3,6 +3,7 @@
 #include "platform/DataLink.h"
 #include "platform/Errors.h"
 #include "platform/Query.h"
+#include "tests/support/Network.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -11,14 +12,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <arpa/inet.h>
 #include <functional>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace platform;
+
+using testsupport::closedPort;
 
 namespace {
 
@@ -45,23 +44,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
-}
-
-// A TCP port on which nothing listens: bind, read the port, close.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return 1;
-    }
-    ::close(fd);
-    return ntohs(addr.sin_port);
 }
 
 QString errorOf(const std::function<void()>& action) {

@@ -32,6 +32,11 @@ Qt::Alignment horizontal(platform::TAlignment alignment) {
     }
 }
 
+// Wingdings has no twin here: its codes are drawn as the Unicode symbols they show.
+bool isWingdings(const QString& family) {
+    return family.compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 struct TAdvStringGrid::Cell {
@@ -496,12 +501,21 @@ void TAdvStringGrid::mousePressEvent(QMouseEvent* event) {
     QTableView::mousePressEvent(event);
 }
 
+QString TAdvStringGrid::shownText(int col, int row) const {
+    const bool fixed = row < m_fixedRows || col < m_fixedCols;
+    const QString text = Cells(col, row);
+    return !fixed && isWingdings(m_model->rows[row].cells[col].properties.FontName) ? wingdingsToUnicode(text)
+                                                                                    : text;
+}
+
 QFont TAdvStringGrid::cellFont(int col, int row) const {
     if (row < m_fixedRows || col < m_fixedCols)
         return m_fixedFont;
     QFont f = font();
     const TCellProperties& p = m_model->rows[row].cells[col].properties;
-    if (!p.FontName.isEmpty())
+    if (isWingdings(p.FontName))
+        f.setFamilies({QStringLiteral("Symbola"), QStringLiteral("DejaVu Sans")});
+    else if (!p.FontName.isEmpty())
         f.setFamily(p.FontName);
     if (p.FontSize > 0)
         f.setPointSize(p.FontSize);
@@ -514,6 +528,27 @@ QFont TAdvStringGrid::cellFont(int col, int row) const {
     return f;
 }
 
+QString TAdvStringGrid::wingdingsToUnicode(const QString& text) {
+    // Wingdings codes 0x21 to 0x4E and the Unicode symbols they show.
+    static const char32_t symbols[] = {0x1F589, 0x2702,  0x2701,  0x1F453, 0x1F56D, 0x1F56E, 0x1F56F, 0x1F57F,
+                                       0x2706,  0x1F582, 0x1F583, 0x1F4EA, 0x1F4EB, 0x1F4EC, 0x1F4ED, 0x1F4C1,
+                                       0x1F4C2, 0x1F4C4, 0x1F5CF, 0x1F5D0, 0x1F5C4, 0x231B,  0x1F5AE, 0x1F5B0,
+                                       0x1F5B2, 0x1F5B3, 0x1F5B4, 0x1F5AB, 0x1F5AC, 0x2707,  0x270D,  0x1F58E,
+                                       0x270C,  0x1F44C, 0x1F44D, 0x1F44E, 0x261C,  0x261E,  0x261D,  0x261F,
+                                       0x1F590, 0x263A,  0x1F610, 0x2639,  0x1F4A3, 0x2620};
+    QString result;
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code >= 0x21 && code < 0x21 + std::size(symbols)) {
+            const char32_t symbol = symbols[code - 0x21];
+            result += QString::fromUcs4(&symbol, 1);
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
 QString TAdvStringGrid::markupToHtml(const QString& text, bool multiline) {
     static const QRegularExpression tag(
         QStringLiteral(R"re(<(/?)(i|b|u)>|<font\s+color\s*=\s*"?(#[0-9a-f]{6})"?\s*>|</font>)re"),
@@ -522,6 +557,8 @@ QString TAdvStringGrid::markupToHtml(const QString& text, bool multiline) {
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     if (!multiline)
         plain.replace(u'\n', u' ');
+    else if (plain.endsWith(u'\n'))
+        plain.chop(1); // a break that ends the text starts no line of its own
     QString html = QStringLiteral("<p style=\"white-space:pre; margin:0\">");
     qsizetype at = 0;
     for (auto it = tag.globalMatch(plain); it.hasNext();) {
@@ -560,7 +597,7 @@ struct CellDocument {
 QSize TAdvStringGrid::cellContentSize(int col, int row) const {
     const Cell& cell = m_model->rows[row].cells[col];
     const int width = columnWidth(col) - 2 * TextMargin;
-    CellDocument text(markupToHtml(Cells(col, row), m_multilineCells), cellFont(col, row), Qt::AlignLeft,
+    CellDocument text(markupToHtml(shownText(col, row), m_multilineCells), cellFont(col, row), Qt::AlignLeft,
                       m_wordWrap, width);
     QSize size(int(std::ceil(text.doc.idealWidth())) + 2 * TextMargin,
                int(std::ceil(text.doc.size().height())) + 2 * TextMargin);
@@ -619,7 +656,7 @@ void TAdvStringGrid::paintCell(QPainter* painter, const QRect& rect, int col, in
         painter->drawPixmap(QRect(QPoint(x, y), size), cell.picture);
     }
 
-    const QString text = Cells(col, row);
+    const QString text = shownText(col, row);
     if (!text.isEmpty()) {
         QColor color;
         if (selected && !fixed)
@@ -634,9 +671,11 @@ void TAdvStringGrid::paintCell(QPainter* painter, const QRect& rect, int col, in
         CellDocument doc(markupToHtml(text, m_multilineCells), cellFont(col, row), align, m_wordWrap,
                          inner.width());
         const int height = int(std::ceil(doc.doc.size().height()));
-        const int y = m_vAlignment == vtaTop      ? inner.top()
-                      : m_vAlignment == vtaBottom ? inner.bottom() + 1 - height
-                                                  : inner.top() + (inner.height() - height) / 2;
+        // Text taller than the cell keeps its top line in view.
+        const int y = m_vAlignment == vtaTop ? inner.top()
+                      : m_vAlignment == vtaBottom
+                          ? std::max(inner.top(), inner.bottom() + 1 - height)
+                          : std::max(inner.top(), inner.top() + (inner.height() - height) / 2);
         painter->setClipRect(inner);
         painter->translate(inner.left(), y);
         QAbstractTextDocumentLayout::PaintContext context;

@@ -11,7 +11,6 @@
 #include "platform/Query.h"
 
 #include <QFileInfo>
-#include <QFont>
 #include <QLocale>
 #include <memory>
 
@@ -24,19 +23,9 @@ const QString White = QStringLiteral("#ffffff");
 // The caption MessageDlg gives a box of the error kind.
 const QString ErrorCaption = QStringLiteral("Error");
 
-// What Wingdings shows at "3" (a page: the line went to the kitchen) and at "I" (a raised hand: held).
-// Debian has no Wingdings; Symbola draws the same symbols at their Unicode places.
-const QString SentGlyph = QString::fromUcs4(U"\U0001F5CF");
-const QString HeldGlyph = QString::fromUcs4(U"\U0001F590");
+// The status marks in Wingdings: "3" a page (the line went to the kitchen), "I" a raised hand (held).
+// The grid draws a Wingdings cell's codes as the symbols that font shows.
 const QString GlyphFont = QStringLiteral("Wingdings");
-
-void useSymbolaForWingdings() {
-    static const bool done = [] {
-        QFont::insertSubstitution(GlyphFont, QStringLiteral("Symbola"));
-        return true;
-    }();
-    Q_UNUSED(done);
-}
 
 // Windows file names are case-blind: "qvrest.udl" is found as "QVRest.UDL".
 bool linkFileExists(const QString& path) {
@@ -269,7 +258,6 @@ void TQVConsumptionGrid::drawCell(const Query& query, int col, int row) {
         setCells(col, row, Currency::fromVariant(value).isZero() ? QString() : fieldText(value) + u'%');
         break;
     case 9: {
-        useSymbolaForWingdings();
         cell.FontName = GlyphFont;
         cell.FontSize = 12;
         // A NULL status is no status: an empty cell rather than the end of the load.
@@ -279,11 +267,11 @@ void TQVConsumptionGrid::drawCell(const Query& query, int col, int row) {
             setCells(col, row, QString());
             break;
         case 1:
-            setCells(col, row, SentGlyph);
+            setCells(col, row, QStringLiteral("3"));
             setFontColors(col, row, clGreen);
             break;
         case 2:
-            setCells(col, row, HeldGlyph);
+            setCells(col, row, QStringLiteral("I"));
             setFontColors(col, row, clRed);
             break;
         default:

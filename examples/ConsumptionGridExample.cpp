@@ -83,10 +83,13 @@ private:
     }
 
 public:
-    void showTable(int table, int seat) {
+    void showTable(int table, int seat, bool grouped = false) {
         m_table = table;
         m_seat = seat;
-        reload();
+        if (m_group->isChecked() != grouped)
+            m_group->setChecked(grouped); // loads again
+        else
+            reload();
     }
 
 private:
@@ -106,8 +109,9 @@ private:
 
 } // namespace
 
-// ConsumptionGridExample [TABLE SEAT [--grab FILE]]: opens TABLE and SEAT at once; with --grab it saves a
-// picture of the window to FILE and ends (for screenshots without a person at the screen).
+// ConsumptionGridExample [TABLE SEAT [--group] [--grab FILE]]: opens TABLE and SEAT at once, with grouped
+// quantities after --group; with --grab it saves a picture of the window to FILE and ends (for screenshots
+// without a person at the screen).
 int main(int argc, char** argv) {
     platform::Application app(argc, argv);
     platform::setApplicationTitle(QStringLiteral("Consumos por mesa"));
@@ -115,7 +119,7 @@ int main(int argc, char** argv) {
     ConsumptionWindow window;
     window.show();
     if (args.size() >= 3)
-        window.showTable(args[1].toInt(), args[2].toInt());
+        window.showTable(args[1].toInt(), args[2].toInt(), args.contains(QStringLiteral("--group")));
     const qsizetype grab = args.indexOf(QStringLiteral("--grab"));
     if (grab > 0 && grab + 1 < args.size()) {
         QTimer::singleShot(300, &window, [&] {

@@ -520,6 +520,20 @@ private slots:
         }
     }
 
+    void hugeWidths() {
+        TQVConsumptionGrid grid;
+        grid.resize(300, 100);
+        grid.SetGridSetup(QStringLiteral("2;2147483647;A;3;2147483647;B;1;$7FFFFFFF;C;5;-40;D"));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setCells(1, 1, QStringLiteral("x"));
+        grid.ScrollInView(2, 1, spMiddle);
+        grid.grab();
+        QCOMPARE(grid.customColumnsHeaders().Count(), 4);
+        QCOMPARE(grid.ColWidths(3), 0);
+        QCOMPARE(grid.ColWidths(0), 1048575); // the largest width a column can take
+    }
+
     // A grid with three columns, a selected row and two comment lines, as a person sees it.
     void look() {
         TQVConsumptionGrid grid;

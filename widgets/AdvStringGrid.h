@@ -114,7 +114,7 @@ public:
     bool FixedRowAlways() const { return m_fixedRowAlways; }
     void setFixedRowAlways(bool always);
 
-    // Positions outside the grid raise EListError.
+    // Positions outside the grid raise EListError. Sizes are clamped to 0 .. 1048575 pixels.
     int ColWidths(int col) const;
     void setColWidths(int col, int width);
     int RowHeights(int row) const;

@@ -53,6 +53,8 @@ CREATE TABLE consumo (
 );
 CREATE INDEX consumo_mesa ON consumo (mesa, id2);
 CREATE INDEX consumo_id2 ON consumo (id2);
+-- The consumption grid gathers every observation at each load: only the few lines that carry one.
+CREATE INDEX consumo_obs ON consumo (id2) WHERE obs IS NOT NULL AND obs <> '';
 
 CREATE TABLE produtos (
     codigo     INTEGER PRIMARY KEY,

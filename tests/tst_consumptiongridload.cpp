@@ -709,16 +709,37 @@ private slots:
 
     // --- errors ---------------------------------------------------------------------------------------
 
-    void unreachableDatabaseGivesTheConnectionMessage() {
+    // The link file is read again at every connection: after a first load, it or its database goes bad.
+    void connectionFailuresGiveTheConnectionMessage_data() {
+        QTest::addColumn<QString>("initString"); // the link's new content; empty: the database file removed
+        QTest::addColumn<QString>("named");      // what the message names
+        QTest::newRow("database file gone") << QString() << "pos.db";
+        QTest::newRow("link without properties") << "; nothing here"
+                                                 << "no connection properties";
+        QTest::newRow("unknown provider") << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=pos.mdb"
+                                          << "Microsoft.Jet.OLEDB.4.0";
+        QTest::newRow("unreachable server")
+            << QStringLiteral("Provider=SQLOLEDB.1;Password=S3cr3tPw;User ID=sa;Initial Catalog=QVRest;"
+                              "Data Source=127.0.0.1,%1;Connect Timeout=2")
+                   .arg(closedPort())
+            << "SQLOLEDB.1";
+    }
+    void connectionFailuresGiveTheConnectionMessage() {
+        QFETCH(QString, initString);
+        QFETCH(QString, named);
         auto grid = makeGrid({1, 2});
         grid->RefreshList(1, 0, false);
         const QList<int> before = ids(*grid);
-        QVERIFY(QFile::remove(m_fx->posPath()));
+        if (initString.isEmpty())
+            QVERIFY(QFile::remove(m_fx->posPath()));
+        else
+            PosFixture::writeLinkFile(m_fx->posLinkPath(), initString);
         grid->RefreshList(2, 0, false);
         QCOMPARE(m_dialogs->entries().size(), 1);
         const RecordingDialogs::Entry box = m_dialogs->entries().first();
         QVERIFY2(box.text.startsWith(ConnectError), qPrintable(box.text));
-        QVERIFY2(box.text.contains(QStringLiteral("pos.db")), qPrintable(box.text));
+        QVERIFY2(box.text.contains(named), qPrintable(box.text));
+        QVERIFY2(!box.text.contains(QStringLiteral("S3cr3tPw")), qPrintable(box.text));
         QCOMPARE(box.icon, platform::MsgIcon::Error);
         QCOMPARE(ids(*grid), before); // the previous rows stay
     }
@@ -741,16 +762,28 @@ private slots:
         QCOMPARE(grid->RowCount(), 3);
     }
 
+    void failingStatementGivesTheLoadMessage_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("no products") << "DROP TABLE produtos"
+                                     << "produtos";
+        QTest::newRow("no employees") << "DROP TABLE empregados"
+                                      << "empregados";
+        QTest::newRow("a column missing") << "ALTER TABLE consumo DROP COLUMN podeapagar"
+                                          << "podeapagar";
+    }
     void failingStatementGivesTheLoadMessage() {
+        QFETCH(QString, change);
+        QFETCH(QString, named);
         auto grid = makeGrid({1, 2});
         grid->RefreshList(1, 0, false);
         const QList<int> before = ids(*grid);
-        m_fx->exec(QStringLiteral("DROP TABLE produtos"));
+        m_fx->exec(change);
         grid->RefreshList(2, 0, false);
         QCOMPARE(m_dialogs->entries().size(), 1);
         const QString text = m_dialogs->entries().first().text;
         QVERIFY2(text.startsWith(LoadError), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("produtos")), qPrintable(text));
+        QVERIFY2(text.contains(named), qPrintable(text));
         QCOMPARE(ids(*grid), before); // the query never opened: the previous rows stay
     }
 

@@ -704,7 +704,6 @@ private slots:
         // The symbols Wingdings shows at those codes, not the letters.
         QCOMPARE(TAdvStringGrid::wingdingsToUnicode(grid->Cells(1, beer)), QString::fromUcs4(U"\U0001F5CF"));
         QCOMPARE(TAdvStringGrid::wingdingsToUnicode(grid->Cells(1, steak)), QString::fromUcs4(U"\U0001F590"));
-        shot.save(QDir::tempPath() + QStringLiteral("/consumptiongrid-status.png"));
     }
 
     // --- errors ---------------------------------------------------------------------------------------

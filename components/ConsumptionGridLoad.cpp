@@ -32,6 +32,11 @@ bool linkFileExists(const QString& path) {
     return QFileInfo(DataLink::resolvePath(path)).isFile();
 }
 
+// CurrToStr: at most four decimals, no trailing zeros, the locale's decimal separator.
+QString currencyText(Currency value) {
+    return value.toString().replace(u'.', QLocale().decimalPoint());
+}
+
 // A field's value as the data-access layer writes it: NULL empty, a floating-point number as FloatToStr
 // does (shortest form, the locale's decimal separator, no thousands separator), anything else as is.
 QString fieldText(const QVariant& v) {
@@ -45,6 +50,15 @@ QString fieldText(const QVariant& v) {
     return v.toString();
 }
 
+// A quantity, rate or discount: also a decimal that the driver hands over as text (SQL Server's money
+// and decimal columns come as "2.0000") is written as a number, "2".
+QString numberText(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString)
+        if (const auto number = Currency::parse(v.toString()))
+            return currencyText(*number);
+    return fieldText(v);
+}
+
 // AsInteger: NULL and a text that is no number read as 0, a fraction is rounded.
 qint64 fieldInteger(const QVariant& v) {
     if (!v.isValid() || v.isNull())
@@ -55,11 +69,6 @@ qint64 fieldInteger(const QVariant& v) {
         return n;
     const double d = v.toDouble(&ok);
     return ok ? qRound64(d) : 0;
-}
-
-// CurrToStr: at most four decimals, no trailing zeros, the locale's decimal separator.
-QString currencyText(Currency value) {
-    return value.toString().replace(u'.', QLocale().decimalPoint());
 }
 
 // A byte FormatMoney keeps; every other one becomes a blank.
@@ -244,7 +253,7 @@ void TQVConsumptionGrid::drawCell(const Query& query, int col, int row) {
         break;
     case 3:
         applyFont(cell, fQtdFont);
-        setCells(col, row, fieldText(value));
+        setCells(col, row, numberText(value));
         break;
     case 5:
     case 6:
@@ -255,7 +264,7 @@ void TQVConsumptionGrid::drawCell(const Query& query, int col, int row) {
         break;
     case 8:
         applyFont(cell, fColumnFont);
-        setCells(col, row, Currency::fromVariant(value).isZero() ? QString() : fieldText(value) + u'%');
+        setCells(col, row, Currency::fromVariant(value).isZero() ? QString() : numberText(value) + u'%');
         break;
     case 9: {
         cell.FontName = GlyphFont;
@@ -279,8 +288,11 @@ void TQVConsumptionGrid::drawCell(const Query& query, int col, int row) {
         }
         break;
     }
-    case 1:
     case 4:
+        applyFont(cell, fColumnFont);
+        setCells(col, row, numberText(value));
+        break;
+    case 1:
     case 7:
     case 10:
         applyFont(cell, fColumnFont);

@@ -3,6 +3,7 @@
 #include "platform/DataLink.h"
 #include "platform/Errors.h"
 #include "platform/Query.h"
+#include "tests/support/Network.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -14,16 +15,14 @@
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QTest>
-#include <arpa/inet.h>
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <netinet/in.h>
 #include <optional>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace platform;
+
+using testsupport::closedPort;
 
 namespace {
 
@@ -50,23 +49,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
-}
-
-// A TCP port on which nothing listens: bind, read the port, close.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return 1;
-    }
-    ::close(fd);
-    return ntohs(addr.sin_port);
 }
 
 // The way a restore puts a new file at the path: a new inode, renamed over the old name at once.

@@ -708,7 +708,7 @@ private slots:
 
     // --- errors ---------------------------------------------------------------------------------------
 
-    // The link file is read again at every connection: after a first load, it or its database goes bad.
+    // A link whose database cannot be opened at the first load: the connection message, nothing drawn.
     void connectionFailuresGiveTheConnectionMessage_data() {
         QTest::addColumn<QString>("initString"); // the link's new content; empty: the database file removed
         QTest::addColumn<QString>("named");      // what the message names
@@ -727,8 +727,7 @@ private slots:
         QFETCH(QString, initString);
         QFETCH(QString, named);
         auto grid = makeGrid({1, 2});
-        grid->RefreshList(1, 0, false);
-        const QList<int> before = ids(*grid);
+        const int rowsBefore = grid->RowCount();
         if (initString.isEmpty())
             QVERIFY(QFile::remove(m_fx->posPath()));
         else
@@ -740,7 +739,23 @@ private slots:
         QVERIFY2(box.text.contains(named), qPrintable(box.text));
         QVERIFY2(!box.text.contains(QStringLiteral("S3cr3tPw")), qPrintable(box.text));
         QCOMPARE(box.icon, platform::MsgIcon::Error);
-        QCOMPARE(ids(*grid), before); // the previous rows stay
+        QCOMPARE(grid->RowCount(), rowsBefore); // the grid is left as it was
+    }
+
+    // The connection stays open after the first load: a database file removed later is the loading
+    // message, naming the file, and the rows of the last load stay.
+    void databaseGoneAfterALoadGivesTheLoadingMessage() {
+        auto grid = makeGrid({1, 2});
+        grid->RefreshList(1, 0, false);
+        const QList<int> before = ids(*grid);
+        QVERIFY(!before.isEmpty());
+        QVERIFY(QFile::remove(m_fx->posPath()));
+        grid->RefreshList(2, 0, false);
+        QCOMPARE(m_dialogs->entries().size(), 1);
+        const QString text = m_dialogs->entries().first().text;
+        QVERIFY2(text.startsWith(LoadError), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("pos.db")), qPrintable(text));
+        QCOMPARE(ids(*grid), before);
     }
 
     void serverLinkNeverShowsItsPassword() {

@@ -283,11 +283,11 @@ void TAdvSmoothSpinner::paintEvent(QPaintEvent*) {
             const bool hovered = hoverColumn && r.contains(m_hover);
             QFont f = hovered ? c->HoverFont() : c->Font();
             const QString shown = widgets::fittedText(c->itemText(c->wrap(slot)), f, r.width() - 8);
-            // Items fade as they turn away from the band, like the faces of a drum.
+            // Items fade as they turn away from the band, like the faces of a drum, and are gone at its rim.
             const double away =
                 std::min(1.0, std::abs(r.center().y() - band.center().y()) / (col.height() / 2.0));
             QColor text = s.text;
-            text.setAlphaF(float(1.0 - 0.65 * away));
+            text.setAlphaF(float(1.0 - away * away));
             p.setFont(f);
             p.setPen(text);
             p.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignCenter, shown);

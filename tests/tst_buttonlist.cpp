@@ -544,6 +544,7 @@ void TstButtonList::personPicksFourthItem_data() {
     QTest::newRow("mouse wheel") << "wheel";
     QTest::newRow("arrow keys") << "keys";
     QTest::newRow("drag") << "drag";
+    QTest::newRow("keyboard only") << "keyboard";
 }
 
 void TstButtonList::personPicksFourthItem() {
@@ -554,7 +555,14 @@ void TstButtonList::personPicksFourthItem() {
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 
-    QTest::mouseClick(m_button, Qt::LeftButton);
+    // The keyboard: Enter on the focused button opens, the arrows turn the wheel, Enter confirms.
+    const bool keyboard = how == "keyboard";
+    if (keyboard) {
+        m_button->setFocus();
+        QTest::keyClick(m_button, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(m_button, Qt::LeftButton);
+    }
     TAdvSmoothPopup* popup = m_button->PopUp();
     QTRY_VERIFY(popup->isVisible());
     TAdvSmoothSpinner* picker = m_button->ItemList();
@@ -566,9 +574,10 @@ void TstButtonList::personPicksFourthItem() {
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(picker, &wheel);
         }
-    } else if (how == "keys") {
+    } else if (how == "keys" || keyboard) {
+        QTRY_COMPARE(QApplication::focusWidget(), picker);
         for (int step = 0; step < 3; ++step)
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : picker, Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     } else {
         const QPoint from = picker->bandRect().center();
         QTest::mousePress(picker, Qt::LeftButton, {}, from);
@@ -579,7 +588,10 @@ void TstButtonList::personPicksFourthItem() {
     QTRY_VERIFY(settled.count() > 0 && !picker->isSettling());
     QCOMPARE(picker->slotRect(0, 3).center().y(), picker->bandRect().center().y());
 
-    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->buttonRect(0).center());
+    if (keyboard)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    else
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->buttonRect(0).center());
     QCOMPARE(m_button->Caption(), QStringLiteral("Quatro"));
     QCOMPARE(m_button->ItemIndex(), 3);
     QCOMPARE(changes, QStringList{"Quatro"});

@@ -292,7 +292,12 @@ void TstAdvWidgets::spinnerHovering() {
     const QImage before = spinner->grab(below).toImage();
     QTest::mouseMove(spinner, below.center());
     QTRY_VERIFY(spinner->underMouse());
-    QCOMPARE(spinner->grab(below).toImage() != before, allowHovering);
+    if (allowHovering) {
+        QTRY_VERIFY(spinner->grab(below).toImage() != before);
+    } else {
+        QCoreApplication::processEvents();
+        QCOMPARE(spinner->grab(below).toImage(), before);
+    }
 }
 
 void TstAdvWidgets::collectionsRefuseBadIndexes() {

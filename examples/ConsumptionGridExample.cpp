@@ -1,6 +1,7 @@
-// The consumption grid at work on the demo point of sale: a button per table and seat that has open
-// lines, and a grid with all ten column types that loads the chosen one. Start it in the demo folder
+// The consumption grid at work on the demo point of sale: a button list of the tables and seats that have
+// open lines, and a grid with all ten column types that loads the chosen one. Start it in the demo folder
 // (scripts/run grid): the grid finds QVRest.udl beside the executable, as at a venue.
+#include "components/ButtonList.h"
 #include "components/ConsumptionGrid.h"
 #include "platform/DataLink.h"
 #include "platform/Dialogs.h"
@@ -9,11 +10,11 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,14 +46,17 @@ public:
         m_title = new QLabel(this);
         m_title->setObjectName(QStringLiteral("title"));
 
-        auto* buttons = new QWidget;
-        auto* buttonLayout = new QVBoxLayout(buttons);
-        platform::guarded([&] { addTableButtons(buttonLayout); });
-        buttonLayout->addStretch();
-        auto* scroll = new QScrollArea(this);
-        scroll->setWidget(buttons);
-        scroll->setWidgetResizable(true);
-        scroll->setFixedWidth(170);
+        m_tables = platform::make<TButtonList>(this, this, QStringLiteral("mesas"));
+        m_tables->setFixedSize(190, 40);
+        platform::guarded([this] { fillTables(); });
+        m_tables->setOnChange([this](QObject*) {
+            const auto [table, seat] = m_places.at(std::size_t(m_tables->ItemIndex()));
+            showTable(table, seat, m_group->isChecked());
+        });
+        auto* left = new QVBoxLayout;
+        left->addWidget(new QLabel(QStringLiteral("Mesa e lugar"), this));
+        left->addWidget(m_tables);
+        left->addStretch();
 
         auto* right = new QVBoxLayout;
         auto* top = new QHBoxLayout;
@@ -61,31 +65,34 @@ public:
         right->addLayout(top);
         right->addWidget(m_grid, 1);
         auto* layout = new QHBoxLayout(this);
-        layout->addWidget(scroll);
+        layout->addLayout(left);
         layout->addLayout(right, 1);
         resize(1120, 620);
     }
 
 private:
-    void addTableButtons(QVBoxLayout* layout) {
+    void fillTables() {
         platform::Connection connection;
         connection.setConnectionString(QStringLiteral("FILE NAME=QVRest.udl"));
         platform::Query query(&connection, QStringLiteral("mesas"), TablesAndSeats);
         query.Open();
+        QStringList items;
         for (; !query.Eof(); query.Next()) {
             const int table = int(query.FieldAsInteger(QStringLiteral("mesa")));
             const int seat = int(query.FieldAsInteger(QStringLiteral("lugar")));
-            auto* button = new QPushButton(QStringLiteral("Mesa %1 · Lugar %2").arg(table).arg(seat));
-            button->setObjectName(QStringLiteral("mesa%1lugar%2").arg(table).arg(seat));
-            connect(button, &QPushButton::clicked, this, [this, table, seat] { showTable(table, seat); });
-            layout->addWidget(button);
+            m_places.emplace_back(table, seat);
+            items << QStringLiteral("Mesa %1 · Lugar %2").arg(table).arg(seat);
         }
+        m_tables->setItems(items);
     }
 
 public:
     void showTable(int table, int seat, bool grouped = false) {
         m_table = table;
         m_seat = seat;
+        for (std::size_t i = 0; i < m_places.size(); ++i)
+            if (m_places[i] == std::pair{table, seat} && m_tables->ItemIndex() != int(i))
+                m_tables->setItemIndex(int(i));
         if (m_group->isChecked() != grouped)
             m_group->setChecked(grouped); // loads again
         else
@@ -100,6 +107,8 @@ private:
         platform::guarded([this] { m_grid->RefreshList(m_table, m_seat, true); });
     }
 
+    TButtonList* m_tables;
+    std::vector<std::pair<int, int>> m_places; // the list's items, in order
     TQVConsumptionGrid* m_grid;
     QCheckBox* m_group;
     QLabel* m_title;

@@ -469,19 +469,26 @@ bool Tmain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tmain::keyInput(QChar key) {
-    if (checkRunning()) {
-        m_pending.append([this, key] { keyInput(key); });
-        return;
-    }
-    platform::guarded([this, key] { FormKeyPress(key); });
+    m_pending.append({key, false});
     runPending();
 }
 
-void Tmain::runPending() {
+// Handles what waits, oldest first. Each input, its check and the error shown for it count as running,
+// so that what arrives meanwhile (in a message box's own loop) queues behind it. A reader character that
+// fails ends the run: the rest waits for the next poll, so a database that is down shows one error per
+// poll, not one per character. Returns false then.
+bool Tmain::runPending() {
     while (!checkRunning() && !m_pending.isEmpty()) {
-        const auto next = m_pending.takeFirst();
-        next();
+        const Input next = m_pending.takeFirst();
+        DepthGuard depth(m_checkDepth);
+        if (next.fromReader) {
+            if (!readerInput(next.key))
+                return false;
+        } else {
+            platform::guarded([this, &next] { FormKeyPress(next.key); });
+        }
     }
+    return true;
 }
 
 void Tmain::resetResult() {
@@ -502,14 +509,25 @@ QChar Tmain::FormKeyPress(QChar Key) {
 
     resetResult();
     if (k == 8) {
+        m_failedNumber.clear(); // the kept number is being corrected
         if (!CardBuffer.isEmpty()) {
             CardBuffer.chop(1);
             numcartao->setCaption(CardBuffer);
         }
     } else if (k == 13) {
-        CheckCardNumber();
+        try {
+            CheckCardNumber();
+        } catch (...) {
+            m_failedNumber = CardBuffer;
+            throw;
+        }
     } else if (k >= '0' && k <= '9') {
         closeMovements();
+        // A failed check keeps its number for Enter alone to retry; a digit begins the next number,
+        // so that another customer's digits never extend it into a card nobody presented.
+        if (!m_failedNumber.isEmpty() && CardBuffer == m_failedNumber)
+            CardBuffer.clear();
+        m_failedNumber.clear();
         if (CardBuffer.size() < MaxDigits)
             CardBuffer += Key;
         numcartao->setCaption(CardBuffer);

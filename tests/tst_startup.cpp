@@ -80,7 +80,9 @@ private slots:
         QCOMPARE(m.windowTitle(), QStringLiteral("QVCheckout"));
         QVERIFY(m.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(f.dialogs().entries().isEmpty());
-        QVERIFY(m.ttbleep->isActive() || m.ReaderPort == 0);
+        // The poll starts with the window and, with no reader configured, ends at its first tick.
+        QVERIFY(m.ttbleep->isActive());
+        QTRY_VERIFY(!m.ttbleep->isActive());
         QCOMPARE(f.caption("nomecli"), QStringLiteral("Por favor passe o seu cartão"));
         QCOMPARE(f.caption("numcartao"), QString());
     }
@@ -281,7 +283,16 @@ private slots:
         QStringList dirAfter = filesIn(f.dir());
         dirAfter.removeAll(QStringLiteral("pos.db-journal"));
         QCOMPARE(dirAfter, dirBefore);
-        Q_UNUSED(plain);
+        // Nor does its text, in any form, in any file there.
+        const QString initString = PosFixture::sqliteInitString(f.pos().posPath());
+        QCOMPARE(plain, PosFixture::linkFileBytes(initString));
+        const QByteArray utf16(reinterpret_cast<const char*>(initString.utf16()), initString.size() * 2);
+        for (const QString& dir : {QDir::tempPath(), f.dir()}) {
+            for (const QString& name : filesIn(dir)) {
+                const QByteArray bytes = fileBytes(QDir(dir).filePath(name));
+                QVERIFY2(!bytes.contains(utf16) && !bytes.contains(initString.toUtf8()), qPrintable(name));
+            }
+        }
     }
 
     void emptyScrambledLinkFailsWhenAStatementRuns() {
@@ -310,9 +321,9 @@ private slots:
         QCOMPARE(m.udlFileName(), QString());
         f.swipe(QStringLiteral("3"));
         QCOMPARE(exceptionTexts(f).size(), 2);
-        // The keyboard goes on working.
+        // The keyboard goes on working: the failed number waits for Enter, digits begin a new one.
         f.type(QStringLiteral("45"));
-        QCOMPARE(m.CardBuffer, QStringLiteral("345"));
+        QCOMPARE(m.CardBuffer, QStringLiteral("45"));
     }
 
     void sqlServerLinkToAClosedPortFailsWithoutThePassword() {

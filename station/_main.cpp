@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Query.h"
+#include "platform/RegularFile.h"
 #include "platform/SerialPort.h"
 #include "station/EncryptIt.h"
 #include "station/Look.h"
@@ -50,6 +51,18 @@ QString fileInFolder(const QString& folder, const QString& name) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.absoluteFilePath(entry);
     return QString();
+}
+
+// A settings or language file that cannot serve (a pipe, a device, a folder, far too large) is reported
+// once, and the station goes on as without it: on its defaults and built-in texts.
+bool usableIniFile(const QString& path) {
+    try {
+        platform::IniFile(path).readSections();
+        return true;
+    } catch (const std::exception& e) {
+        platform::HandleException(e);
+    }
+    return false;
 }
 
 quint16 setting16(platform::IniFile& ini, const QString& key, quint16 def) {
@@ -292,20 +305,24 @@ QString Tmain::text(const QString& key, const QString& def) const {
 void Tmain::FormCreate() {
     langdebug = true;
     const QFileInfo exe(m_exePath);
-    m_ini = std::make_unique<platform::IniFile>(exe.absolutePath() + QLatin1Char('/') +
-                                                exe.completeBaseName() + QStringLiteral(".ini"));
+    const QString iniPath =
+        exe.absolutePath() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".ini");
+    m_ini = std::make_unique<platform::IniFile>(usableIniFile(iniPath) ? iniPath : QString());
     ini = m_ini.get();
     CountryCode =
         ini->readString(QStringLiteral("GERAL"), QStringLiteral("COUNTRYCODE"), QStringLiteral("PT"));
 
-    const QString langPath = m_exeFolder + QLatin1Char('/') + CountryCode + QStringLiteral(".lng");
+    QString langPath = m_exeFolder + QLatin1Char('/') + CountryCode + QStringLiteral(".lng");
+    const bool langUsable = usableIniFile(langPath);
+    if (!langUsable)
+        langPath.clear();
     m_lang = std::make_unique<TLanguagePack>();
     lang = m_lang.get();
     lang->LoadFromFile(langPath);
     m_langfile = std::make_unique<platform::IniFile>(langPath);
     langfile = m_langfile.get();
 
-    if (CountryCode != QLatin1String("PT")) {
+    if (CountryCode != QLatin1String("PT") && langUsable) {
         if (langdebug && !langfile->sectionExists(objectName()))
             lang->GetWindowContent(this, false);
         lang->ApplyNewLanguage(this);
@@ -333,15 +350,15 @@ void Tmain::prepareLinkFile() {
     QString xdl = fileInFolder(m_exeFolder, QStringLiteral("QVRest.xdl"));
     if (xdl.isEmpty())
         xdl = m_exeFolder + QStringLiteral("/QVRest.xdl");
-    QFile file(xdl);
-    if (!file.open(QIODevice::ReadOnly))
-        throw platform::EFileError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(xdl, file.errorString()));
-    const QByteArray scrambled = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw platform::EFileError(
-            QStringLiteral("Cannot read file \"%1\". %2").arg(xdl, file.errorString()));
-    m_linkContent = Decrypt(scrambled, setting16(*ini, QStringLiteral("Chave XDL"), DefaultXdlKey),
+    // Only a plain file of a link file's size: a pipe or a device here must not hold up the start.
+    constexpr qint64 MaxLinkFileSize = 1 << 20;
+    const auto scrambled = platform::readRegularFile(xdl, MaxLinkFileSize);
+    if (!scrambled) {
+        QFile file(xdl);
+        const QString why = file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
+        throw platform::EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(xdl, why));
+    }
+    m_linkContent = Decrypt(*scrambled, setting16(*ini, QStringLiteral("Chave XDL"), DefaultXdlKey),
                             setting16(*ini, QStringLiteral("Multiplicador XDL"), DefaultXdlMultiplier),
                             setting16(*ini, QStringLiteral("Incremento XDL"), DefaultXdlAddend));
     m_linkInMemory = true;
@@ -395,8 +412,8 @@ void Tmain::FormShow() {
     const QString bmp = fileInFolder(m_exeFolder, QStringLiteral("logo.bmp"));
     if (!bmp.isEmpty())
         logo = bmp;
-    if (!logo.isEmpty())
-        qlogo1->loadFromFile(logo); // a picture that cannot be read leaves the built-in one
+    if (!logo.isEmpty() && QFileInfo(logo).isFile()) // a pipe or a device would hold up the start
+        qlogo1->loadFromFile(logo);                  // a picture that cannot be read leaves the built-in one
 
     if (ReaderPort > 0)
         openReader();

@@ -59,6 +59,18 @@ void TLMDSimpleLabel::setFontColor(const QColor& color) {
     setTextColor(this, color);
 }
 
+QFont TLMDSimpleLabel::drawnFont() const {
+    return fittedFont(font(), text(), contentsRect().size());
+}
+
+void TLMDSimpleLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(drawnFont());
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, text());
+}
+
 TLMDSimplePanel::TLMDSimplePanel(QWidget* parent) : QFrame(parent) {}
 
 void TLMDSimplePanel::setColor(const QColor& color) {

@@ -3,6 +3,8 @@
 #include "platform/Errors.h"
 
 #include <QColor>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -25,6 +27,27 @@ inline void plainLabel(QLabel* label) {
     // Captions come from language files: never let them turn into markup or links.
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(false);
+}
+
+// The font at which text fits box on one line: font itself when it fits, else the largest smaller size
+// that does (never below 6 px). A text that does not fit its fixed box is drawn smaller, never cut.
+inline QFont fittedFont(const QFont& font, const QString& text, const QSize& box) {
+    const auto fits = [&](const QFont& f) {
+        const QFontMetrics metrics(f);
+        const int width = qMax(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
+        return width <= box.width() && metrics.height() <= qMax(box.height(), 1);
+    };
+    if (text.isEmpty() || fits(font))
+        return font;
+    QFont smaller = font;
+    int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    while (size > 6) {
+        --size;
+        smaller.setPixelSize(size);
+        if (fits(smaller))
+            break;
+    }
+    return smaller;
 }
 
 [[noreturn]] inline void outOfBounds(int index) {

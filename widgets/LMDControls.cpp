@@ -60,15 +60,15 @@ void TLMDSimpleLabel::setFontColor(const QColor& color) {
 }
 
 QFont TLMDSimpleLabel::drawnFont() const {
-    return fittedFont(font(), text(), contentsRect().size());
+    return labelFont(this);
 }
 
-void TLMDSimpleLabel::paintEvent(QPaintEvent*) {
+void TLMDSimpleLabel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.setFont(drawnFont());
-    painter.setPen(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, text());
+    if (!paintLabelText(this, painter)) {
+        painter.end();
+        QLabel::paintEvent(event);
+    }
 }
 
 TLMDSimplePanel::TLMDSimplePanel(QWidget* parent) : QFrame(parent) {}

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QWidget>
 
@@ -48,6 +49,25 @@ inline QFont fittedFont(const QFont& font, const QString& text, const QSize& box
             break;
     }
     return smaller;
+}
+
+// The font a one-line plain label draws its text with in its present box.
+inline QFont labelFont(const QLabel* label) {
+    return fittedFont(label->font(), label->text(), label->contentsRect().size());
+}
+
+// Paints a one-line plain label's text at labelFont(), where QLabel would cut it at the box's edges.
+// Returns false for a text of several lines, which the caller leaves to QLabel.
+inline bool paintLabelText(const QLabel* label, QPainter& painter) {
+    if (label->text().contains(u'\n'))
+        return false;
+    painter.save();
+    painter.setFont(labelFont(label));
+    painter.setPen(label->palette().color(label->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                          QPalette::WindowText));
+    painter.drawText(label->contentsRect(), int(label->alignment()) | Qt::TextSingleLine, label->text());
+    painter.restore();
+    return true;
 }
 
 [[noreturn]] inline void outOfBounds(int index) {

@@ -26,9 +26,11 @@ void onSignal(int signalNumber) {
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     if (g_fds[0] >= 0)
         throw Exception(QStringLiteral("Termination signals are already being handled"));
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_fds) != 0)
-        throw Exception(QStringLiteral("Cannot set up the handling of termination signals: %1")
-                            .arg(QString::fromLocal8Bit(strerror(errno))));
+    // Without the socket pair the signals keep their default action: the program still runs.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_fds) != 0) {
+        g_fds[0] = g_fds[1] = -1;
+        return;
+    }
     m_notifier = new QSocketNotifier(g_fds[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPending);
 
@@ -41,6 +43,8 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
 }
 
 TerminationSignals::~TerminationSignals() {
+    if (!m_notifier)
+        return;
     ::sigaction(SIGTERM, &m_previousTerm, nullptr);
     ::sigaction(SIGINT, &m_previousInt, nullptr);
     delete m_notifier;

@@ -62,6 +62,9 @@ void TstShutdown::stationEndsNormallyOnSignal() {
 
     QProcess station;
     station.setWorkingDirectory(dir.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    station.setProcessEnvironment(environment);
     station.setProcessChannelMode(QProcess::ForwardedChannels);
     station.start(exe, {});
     QVERIFY(station.waitForStarted());

@@ -139,13 +139,13 @@ void TstDisplay::noLabelCutsItsText() {
 // The keypad's title and its display, with the longest number the station takes.
 void TstDisplay::keypadLabelsWhole() {
     StationFixture f;
-    f.setting(QStringLiteral("Numero Maximo de Digitos"), QStringLiteral("12"));
+    f.setting(QStringLiteral("Numero Maximo de Digitos"), QStringLiteral("16"));
     Tmain& m = f.start();
     Tnumpad pad(&m);
     pad.show();
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 16; ++i)
         QTest::mouseClick(pad.A8, Qt::LeftButton);
-    QCOMPARE(pad.visor->Caption(), QStringLiteral("888888888888"));
+    QCOMPARE(pad.visor->Caption(), QStringLiteral("8888888888888888"));
     keep(pad.grab().toImage(), QStringLiteral("keypad"));
     QCOMPARE(labelsWhole(&pad), 2);
 }

@@ -3,6 +3,7 @@
 #include "platform/Convert.h"
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@ namespace {
 
 // GetPrivateProfileStringW reads into a 2048-character buffer: one is the terminator.
 constexpr qsizetype MaxValueLength = 2047;
+constexpr qint64 MaxFileSize = 16 << 20;
 
 // Windows1252Bom: a UTF-8 BOM in front of bytes that are not UTF-8 (an editor's mix-up); the BOM is no
 // text of the file, but it is kept.
@@ -196,12 +198,13 @@ SectionRange findSection(const QList<Line>& lines, const QString& section) {
     return range;
 }
 
-// Reading never fails: a missing or unreadable file reads as an empty one.
+// A missing or unreadable file reads as an empty one. A pipe, a device, a folder or a file beyond any
+// settings or language file's size is an error that names it: reading one would block or never end.
 std::optional<Document> loadForRead(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto bytes = readRegularFile(fileName, MaxFileSize);
+    if (!bytes)
         return std::nullopt;
-    return parseBytes(file.readAll());
+    return parseBytes(*bytes);
 }
 
 std::optional<QString> lookup(const QString& fileName, const QString& section, const QString& key) {
@@ -353,10 +356,10 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
 
     Document doc;
     if (info.exists()) {
-        QFile file(m_fileName);
-        if (!file.open(QIODevice::ReadOnly))
+        const auto bytes = readRegularFile(m_fileName, MaxFileSize);
+        if (!bytes)
             throw refuse();
-        doc = parseBytes(file.readAll());
+        doc = parseBytes(*bytes);
     }
 
     QString eol = QStringLiteral("\r\n"); // a new file gets Windows line breaks

@@ -15,6 +15,7 @@ public:
 
     const QString& fileName() const { return m_fileName; }
 
+    // Reads throw EFileError naming the file when it is a pipe, a device, a folder or larger than 16 MB.
     // The value, or def when the file, section or key is missing. A present empty value is "".
     QString readString(const QString& section, const QString& key, const QString& def) const;
     // The value as a whole decimal number; def when missing, empty or no whole number.

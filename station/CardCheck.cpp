@@ -17,13 +17,6 @@ using platform::Currency;
 
 namespace {
 
-// Keeps the check's nesting depth while it runs, on every way out.
-struct DepthGuard {
-    int& depth;
-    explicit DepthGuard(int& d) : depth(d) { ++depth; }
-    ~DepthGuard() { --depth; }
-};
-
 // "20", "20:00", "20h00", "20:00:30": hours, then optional minutes and seconds. Seconds since midnight.
 int parseTimeOfDay(const QString& text) {
     const auto fail = [&text]() -> int {
@@ -86,9 +79,10 @@ Currency Tmain::GetSeriesMinimum(const QString& SeriesDescription, Currency Defa
         int end = parseTimeOfDay(endText);
         if (end < start)
             end += 24 * 3600;
-        // A window that runs past midnight (22:00-02:00) also holds after midnight.
-        const double later = now + 24 * 3600;
-        if ((start <= now && now <= end) || (end > 24 * 3600 && later <= end)) {
+        // A window that runs past midnight (22:00-02:00, 22:00-00:00) also holds after midnight, up to
+        // and including its end.
+        const bool pastMidnight = end >= 24 * 3600;
+        if ((start <= now && now <= end) || (pastMidnight && now + 24 * 3600 <= end)) {
             const auto amount = Currency::parse(value.trimmed());
             return amount ? *amount : Default;
         }
@@ -164,7 +158,8 @@ void Tmain::CheckCardNumber() {
         const Currency minimo = q_cartao->FieldAsCurrency(QStringLiteral("minimo"));
         const int cliente = int(q_cartao->FieldAsInteger(QStringLiteral("cliente")));
         const int prepago = int(q_cartao->FieldAsInteger(QStringLiteral("prepago")));
-        const QVariant serie = q_cartao->FieldByName(QStringLiteral("serie"));
+        // An empty series is series 0, like every empty integer of the card row.
+        const qint64 serie = q_cartao->FieldAsInteger(QStringLiteral("serie"));
         m_checkedMinimum = minimo;
 
         // 4. Customer.
@@ -229,7 +224,7 @@ void Tmain::CheckCardNumber() {
                 QStringLiteral("GERAL"), QStringLiteral("Programar Consumo Minimo"), QStringLiteral("0"));
             if (programmed != QLatin1String("0")) {
                 auto q_serie = StatementQuery(cn.get(), QStringLiteral("q_serie"));
-                q_serie->setParam(QStringLiteral("serie"), serie);
+                q_serie->setParam(QStringLiteral("serie"), QVariant(serie));
                 q_serie->Open();
                 if (!q_serie->IsEmpty())
                     newMinimum =
@@ -258,7 +253,7 @@ void Tmain::CheckCardNumber() {
                     insert->setParam(QStringLiteral("data"), day);
                     insert->setParam(QStringLiteral("entrada"), platform::Clock::now());
                     insert->setParam(QStringLiteral("minimo"), minimo);
-                    insert->setParam(QStringLiteral("serie"), serie);
+                    insert->setParam(QStringLiteral("serie"), QVariant(serie));
                     insert->ExecSQL();
                 }
                 q_cartoesmov->Close();
@@ -345,7 +340,7 @@ void Tmain::CheckCardNumber() {
                 case 3:
                     if (prepago == 1) {
                         auto q_serie = StatementQuery(cn.get(), QStringLiteral("q_serie"));
-                        q_serie->setParam(QStringLiteral("serie"), serie);
+                        q_serie->setParam(QStringLiteral("serie"), QVariant(serie));
                         q_serie->Open();
                         const bool block = !q_serie->IsEmpty() &&
                                            q_serie->hasField(QStringLiteral("saldoexpira")) &&

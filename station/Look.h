@@ -1,13 +1,10 @@
 #pragma once
-// The station's lettering: Tahoma where the machine has it, in pixel sizes, so that the windows look the
-// same whatever text size the desktop asks for.
+// The station's lettering: Tahoma in pixel sizes, so that the windows look the same whatever text size
+// the desktop asks for. The program loads resources/fonts.conf into fontconfig as it starts, which gives
+// Tahoma, Arial and Times New Roman Debian fonts of the same metrics (fonts-wine, fonts-liberation2).
 #include <QFont>
 
-inline QFont stationFont(int pixelSize, bool bold = true, bool italic = false) {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
+QFont stationFont(int pixelSize, bool bold = true, bool italic = false);
+
+// Whether the station's fontconfig additions were loaded (false when the file or fontconfig refused).
+bool stationFontsLoaded();

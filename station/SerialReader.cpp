@@ -33,49 +33,61 @@ void Tmain::openReader() {
     }
 }
 
+// Every tick takes what the reader has sent into the queue behind what was typed before it, also while a
+// check runs (the poll goes on inside a check's message box), so that both sources keep their order.
 void Tmain::ttbleepTimer() {
     ttbleep->stop();
     if (ReaderPort <= 0)
         return;
-    // A check still running (a message box of its reactivation is open): the bytes wait in the port
-    // until it has ended, so that no second check starts inside the first.
-    if (checkRunning()) {
-        ttbleep->start();
-        return;
-    }
-    bool portFailed = false;
-    try {
-        while (bleep->InputCount() > 0) {
-            const QByteArray byte = bleep->ReadStr(1);
-            if (byte.isEmpty())
-                break;
-            // A byte is the character of the same code: 243 is U+00F3.
-            const QChar c(uchar(byte.at(0)));
-            bool handled = true;
-            if (c == ReaderEndChar)
-                handled = readerKey(QChar(13));
-            else if (c == ReaderStartChar)
-                CardBuffer.clear();
-            else if (passesThrough(c.unicode()))
-                handled = readerKey(c);
-            if (!handled)
-                break; // the rest waits for the next tick
-        }
-    } catch (const std::exception& e) {
-        // The port itself failed: reported once, and the reader stays off until the next start.
-        portFailed = true;
+    // The port itself failing is reported once, and the reader stays off until the next start; what was
+    // queued before still runs.
+    const auto portFailed = [this](const std::exception& e) {
+        ttbleep->stop();
         platform::HandleException(e);
+        runPending();
+    };
+    try {
+        readReader();
+    } catch (const std::exception& e) {
+        return portFailed(e);
     }
-    if (!portFailed)
-        ttbleep->start();
-    // Keys typed while a check of this drain showed a message run now, whatever became of the port.
-    runPending();
+    ttbleep->start();
+    // Until the queue is done and the port has nothing new (what came while a check of this tick ran).
+    while (runPending()) {
+        try {
+            if (!readReader())
+                break;
+        } catch (const std::exception& e) {
+            return portFailed(e);
+        }
+    }
 }
 
-// A key that fails (the database down during a check) is reported like a typed one; false ends the drain.
-bool Tmain::readerKey(QChar key) {
+// Queues every byte waiting in the port; true when there was any. Throws when the port fails.
+bool Tmain::readReader() {
+    if (!bleep->isOpen())
+        return false;
+    const qint64 waiting = bleep->InputCount();
+    if (waiting <= 0)
+        return false;
+    const QByteArray bytes = bleep->ReadStr(int(qMin<qint64>(waiting, 1 << 20)));
+    for (const char byte : bytes)
+        m_pending.append(
+            {QChar(uchar(byte)), true}); // a byte is the character of the same code: 243 is U+00F3
+    return !bytes.isEmpty();
+}
+
+// One character from the reader: its end character is Enter, its start character empties the number,
+// the characters of its set go to the key handler and the rest is dropped. A key that fails (the
+// database down during a check) is reported like a typed one; false then.
+bool Tmain::readerInput(QChar c) {
     try {
-        FormKeyPress(key);
+        if (c == ReaderEndChar)
+            FormKeyPress(QChar(13));
+        else if (c == ReaderStartChar)
+            CardBuffer.clear();
+        else if (passesThrough(c.unicode()))
+            FormKeyPress(c);
         return true;
     } catch (const std::exception& e) {
         platform::HandleException(e);

@@ -13,7 +13,9 @@ struct Entry {
 
 // The SQL Server texts keep their original lines, joined by CR LF as the original query objects held
 // them. The SQLite texts compare the table number to :cartao + 2000 so the index on mesa/origem serves,
-// and use ifnull, LIMIT and datetime('now','localtime') for isnull, TOP and GETDATE().
+// and use ifnull, LIMIT and datetime('now','localtime') for isnull, TOP and GETDATE(). A function's
+// result loses its column's collation, so texts compared through ifnull say NOCASE themselves and drop
+// trailing blanks, as the venue's case-insensitive server compares them.
 QString lines(const QStringList& l) {
     return l.join(QStringLiteral("\r\n"));
 }
@@ -79,7 +81,7 @@ std::vector<Entry> buildCatalogue() {
          u"AND d.anulado=0"_qs, u"ORDER BY c.datahora"_qs},
         u"SELECT c.datahora, c.codigo, c.descricao, c.qtd, c.total AS valor FROM vendas c\n"
         u"INNER JOIN documentos d ON d.doc = c.doc AND d.numero = c.numero"
-        u" AND ifnull(d.serie, '') = ifnull(c.serie, '') AND c.origem = d.mesa\n"
+        u" AND rtrim(ifnull(d.serie, '')) = rtrim(ifnull(c.serie, '')) COLLATE NOCASE AND c.origem = d.mesa\n"
         u"WHERE c.origem = :cartao + 2000\n"
         u"AND d.data = :data\n"
         u"AND d.doc IN ('VD', 'FA', 'TK', 'NC')\n"
@@ -95,7 +97,7 @@ std::vector<Entry> buildCatalogue() {
          QString()},
         u"SELECT SUM(c.total) AS total FROM vendas c\n"
         u"INNER JOIN documentos d ON d.doc = c.doc AND d.numero = c.numero"
-        u" AND ifnull(d.serie, '') = ifnull(c.serie, '')\n"
+        u" AND rtrim(ifnull(d.serie, '')) = rtrim(ifnull(c.serie, '')) COLLATE NOCASE\n"
         u"WHERE c.origem = :cartao + 2000\n"
         u"AND d.doc IN ('VD', 'FA', 'TK', 'NC')\n"
         u"AND d.data = :data"_qs);

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Query.h"
+#include "platform/RegularFile.h"
 #include "platform/SerialPort.h"
 #include "station/EncryptIt.h"
 #include "station/Look.h"
@@ -51,6 +52,18 @@ QString fileInFolder(const QString& folder, const QString& name) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.absoluteFilePath(entry);
     return QString();
+}
+
+// A settings or language file that cannot serve (a pipe, a device, a folder, far too large) is reported
+// once, and the station goes on as without it: on its defaults and built-in texts.
+bool usableIniFile(const QString& path) {
+    try {
+        platform::IniFile(path).readSections();
+        return true;
+    } catch (const std::exception& e) {
+        platform::HandleException(e);
+    }
+    return false;
 }
 
 quint16 setting16(platform::IniFile& ini, const QString& key, quint16 def) {
@@ -295,20 +308,24 @@ QString Tmain::text(const QString& key, const QString& def) const {
 void Tmain::FormCreate() {
     langdebug = true;
     const QFileInfo exe(m_exePath);
-    m_ini = std::make_unique<platform::IniFile>(exe.absolutePath() + QLatin1Char('/') +
-                                                exe.completeBaseName() + QStringLiteral(".ini"));
+    const QString iniPath =
+        exe.absolutePath() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".ini");
+    m_ini = std::make_unique<platform::IniFile>(usableIniFile(iniPath) ? iniPath : QString());
     ini = m_ini.get();
     CountryCode =
         ini->readString(QStringLiteral("GERAL"), QStringLiteral("COUNTRYCODE"), QStringLiteral("PT"));
 
-    const QString langPath = m_exeFolder + QLatin1Char('/') + CountryCode + QStringLiteral(".lng");
+    QString langPath = m_exeFolder + QLatin1Char('/') + CountryCode + QStringLiteral(".lng");
+    const bool langUsable = usableIniFile(langPath);
+    if (!langUsable)
+        langPath.clear();
     m_lang = std::make_unique<TLanguagePack>();
     lang = m_lang.get();
     lang->LoadFromFile(langPath);
     m_langfile = std::make_unique<platform::IniFile>(langPath);
     langfile = m_langfile.get();
 
-    if (CountryCode != QLatin1String("PT")) {
+    if (CountryCode != QLatin1String("PT") && langUsable) {
         if (langdebug && !langfile->sectionExists(objectName()))
             lang->GetWindowContent(this, false);
         lang->ApplyNewLanguage(this);
@@ -336,15 +353,15 @@ void Tmain::prepareLinkFile() {
     QString xdl = fileInFolder(m_exeFolder, QStringLiteral("QVRest.xdl"));
     if (xdl.isEmpty())
         xdl = m_exeFolder + QStringLiteral("/QVRest.xdl");
-    QFile file(xdl);
-    if (!file.open(QIODevice::ReadOnly))
-        throw platform::EFileError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(xdl, file.errorString()));
-    const QByteArray scrambled = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw platform::EFileError(
-            QStringLiteral("Cannot read file \"%1\". %2").arg(xdl, file.errorString()));
-    m_linkContent = Decrypt(scrambled, setting16(*ini, QStringLiteral("Chave XDL"), DefaultXdlKey),
+    // Only a plain file of a link file's size: a pipe or a device here must not hold up the start.
+    constexpr qint64 MaxLinkFileSize = 1 << 20;
+    const auto scrambled = platform::readRegularFile(xdl, MaxLinkFileSize);
+    if (!scrambled) {
+        QFile file(xdl);
+        const QString why = file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
+        throw platform::EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(xdl, why));
+    }
+    m_linkContent = Decrypt(*scrambled, setting16(*ini, QStringLiteral("Chave XDL"), DefaultXdlKey),
                             setting16(*ini, QStringLiteral("Multiplicador XDL"), DefaultXdlMultiplier),
                             setting16(*ini, QStringLiteral("Incremento XDL"), DefaultXdlAddend));
     m_linkInMemory = true;
@@ -403,8 +420,8 @@ void Tmain::FormShow() {
     const QString bmp = fileInFolder(m_exeFolder, QStringLiteral("logo.bmp"));
     if (!bmp.isEmpty())
         logo = bmp;
-    if (!logo.isEmpty())
-        qlogo1->loadFromFile(logo); // a picture that cannot be read leaves the built-in one
+    if (!logo.isEmpty() && QFileInfo(logo).isFile()) // a pipe or a device would hold up the start
+        qlogo1->loadFromFile(logo);                  // a picture that cannot be read leaves the built-in one
 
     if (ReaderPort > 0)
         openReader();
@@ -477,19 +494,26 @@ bool Tmain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tmain::keyInput(QChar key) {
-    if (checkRunning()) {
-        m_pending.append([this, key] { keyInput(key); });
-        return;
-    }
-    platform::guarded([this, key] { FormKeyPress(key); });
+    m_pending.append({key, false});
     runPending();
 }
 
-void Tmain::runPending() {
+// Handles what waits, oldest first. Each input, its check and the error shown for it count as running,
+// so that what arrives meanwhile (in a message box's own loop) queues behind it. A reader character that
+// fails ends the run: the rest waits for the next poll, so a database that is down shows one error per
+// poll, not one per character. Returns false then.
+bool Tmain::runPending() {
     while (!checkRunning() && !m_pending.isEmpty()) {
-        const auto next = m_pending.takeFirst();
-        next();
+        const Input next = m_pending.takeFirst();
+        DepthGuard depth(m_checkDepth);
+        if (next.fromReader) {
+            if (!readerInput(next.key))
+                return false;
+        } else {
+            platform::guarded([this, &next] { FormKeyPress(next.key); });
+        }
     }
+    return true;
 }
 
 void Tmain::resetResult() {
@@ -510,14 +534,25 @@ QChar Tmain::FormKeyPress(QChar Key) {
 
     resetResult();
     if (k == 8) {
+        m_failedNumber.clear(); // the kept number is being corrected
         if (!CardBuffer.isEmpty()) {
             CardBuffer.chop(1);
             numcartao->setCaption(CardBuffer);
         }
     } else if (k == 13) {
-        CheckCardNumber();
+        try {
+            CheckCardNumber();
+        } catch (...) {
+            m_failedNumber = CardBuffer;
+            throw;
+        }
     } else if (k >= '0' && k <= '9') {
         closeMovements();
+        // A failed check keeps its number for Enter alone to retry; a digit begins the next number,
+        // so that another customer's digits never extend it into a card nobody presented.
+        if (!m_failedNumber.isEmpty() && CardBuffer == m_failedNumber)
+            CardBuffer.clear();
+        m_failedNumber.clear();
         if (CardBuffer.size() < MaxDigits)
             CardBuffer += Key;
         numcartao->setCaption(CardBuffer);

@@ -107,8 +107,9 @@ public:
     // Cash-day test: the code 0..3 and the day it names (null for none).
     int TestCashDay(QDate& day);
 
-    // A character from any input (keyboard, reader, keypad): run through the key handler, or held
-    // back while a card check is still running so that a second check never starts inside the first.
+    // A character from the keyboard or the keypad: run through the key handler, or held back behind
+    // whatever arrived before it while a check (or the error of one) is still on, so that a second check
+    // never starts inside the first.
     void keyInput(QChar key);
     bool checkRunning() const { return m_checkDepth > 0; }
     // Whether a byte from the serial reader may reach the key handler.
@@ -135,8 +136,16 @@ private:
     void closeMovements();
     void blockCard();
     QString text(const QString& key, const QString& def) const;
-    void runPending();
-    bool readerKey(QChar key);
+    bool runPending();
+    bool readerInput(QChar c);
+    bool readReader();
+
+    // Keeps the running depth while a check or an input runs, on every way out.
+    struct DepthGuard {
+        int& depth;
+        explicit DepthGuard(int& d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
+    };
 
     struct Anchored {
         QWidget* widget;
@@ -160,5 +169,11 @@ private:
     bool m_shown = false;
     bool m_destroyed = false;
     int m_checkDepth = 0;
-    QList<std::function<void()>> m_pending;
+    QString m_failedNumber; // the number of a check that failed, while it waits for Enter to retry
+    // Keys and reader characters not handled yet, in the order they arrived from either source.
+    struct Input {
+        QChar key;
+        bool fromReader;
+    };
+    QList<Input> m_pending;
 };

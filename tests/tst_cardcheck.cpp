@@ -111,10 +111,14 @@ private slots:
     void seriesMinimum_data();
     void seriesMinimum();
     void seriesTimeThatIsNoTimeEndsTheCheck();
+    void emptySeriesIsSeriesZero_data();
+    void emptySeriesIsSeriesZero();
     void movementRow_data();
     void movementRow();
     void unreadableDatabaseThenRetry();
     void interruptedEntryWritesNothing();
+    void keysAfterAFailedCheck_data();
+    void keysAfterAFailedCheck();
     void failingLocalLogStillEndsTheCheck();
 };
 
@@ -691,6 +695,12 @@ void TstCardCheck::seriesMinimum_data() {
         << QTime(2, 0) << QStringLiteral("1") << QStringList{QStringLiteral("22:00-02:00=30")} << 30.0;
     QTest::newRow("across midnight, past its end")
         << QTime(2, 0, 1) << QStringLiteral("1") << QStringList{QStringLiteral("22:00-02:00=30")} << 10.0;
+    QTest::newRow("ending at midnight, before it")
+        << QTime(23, 30) << QStringLiteral("1") << QStringList{QStringLiteral("22:00-00:00=30")} << 30.0;
+    QTest::newRow("ending at midnight, at its end")
+        << QTime(0, 0) << QStringLiteral("1") << QStringList{QStringLiteral("22:00-00:00=30")} << 30.0;
+    QTest::newRow("ending at midnight, past its end")
+        << QTime(0, 0, 1) << QStringLiteral("1") << QStringList{QStringLiteral("22:00-00:00=30")} << 10.0;
     QTest::newRow("no hyphen skipped")
         << at22 << QStringLiteral("1")
         << QStringList{QStringLiteral("2000=30"), QStringLiteral("21:00-23:00=40")} << 40.0;
@@ -783,6 +793,46 @@ void TstCardCheck::seriesTimeThatIsNoTimeEndsTheCheck() {
     QCOMPARE(f.caption("numcartao"), QStringLiteral("5"));
     QVERIFY(!f.station().tt->isActive());
     QVERIFY(!f.station().ttclean->isActive());
+}
+
+void TstCardCheck::emptySeriesIsSeriesZero_data() {
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("card"); // estado|minimo after the check
+    QTest::addColumn<QString>("movementSerie");
+    // Entry: series 0's window gives the minimum, and the movement names series 0.
+    QTest::newRow("entry") << 0 << QStringLiteral("autorizada=BEM VINDO(A)") << QStringLiteral("1|30")
+                           << QStringLiteral("0");
+    // Exit of a kind-1 card in mode 3: series 0 lets its balance expire, so the card is blocked.
+    QTest::newRow("exit in mode 3") << 4 << QStringLiteral("imgyes autorizada=SAIDA AUTORIZADA")
+                                    << QStringLiteral("2|10") << QString();
+}
+
+// A card row whose serie is empty belongs to series 0, like every empty integer of the card row.
+void TstCardCheck::emptySeriesIsSeriesZero() {
+    QFETCH(int, estado);
+    QFETCH(QString, shown);
+    QFETCH(QString, card);
+    QFETCH(QString, movementSerie);
+
+    StationFixture f(QDateTime(Today, QTime(22, 0)));
+    f.setting(QStringLiteral("Programar Consumo Minimo"), QStringLiteral("1"));
+    f.setting(QStringLiteral("Reactivar Cartoes"), QStringLiteral("3"));
+    f.setting(QStringLiteral("Serie=Zero"), QStringLiteral("20:00-23:00"), QStringLiteral("30"));
+    f.pos().addSeries(0, QStringLiteral("Zero"), 1);
+    Card c = ::card(5, estado, 10.0, 1);
+    c.serie = QVariant();
+    f.pos().addCard(c);
+    f.pos().addCashDay(Today, true);
+    f.start();
+
+    f.swipe(QStringLiteral("5"));
+
+    QVERIFY2(f.dialogs().entries().isEmpty(), qPrintable(f.dialogs().entries().value(0).text));
+    QCOMPARE(screen(f), shown);
+    QCOMPARE(cardField(f, 5, "estado").toString() + u'|' + cardField(f, 5, "minimo").toString(), card);
+    QCOMPARE(f.pos().value(QStringLiteral("SELECT serie FROM cartoesmov WHERE cartao = 5")).toString(),
+             movementSerie);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -931,6 +981,46 @@ void TstCardCheck::interruptedEntryWritesNothing() {
     QCOMPARE(cardField(f, 5, "estado").toInt(), 1);
     QCOMPARE(f.pos().count(QStringLiteral("SELECT * FROM cartoesmov WHERE cartao = 5")), 1);
     QCOMPARE(screen(f), QStringLiteral("autorizada=BEM VINDO(A)"));
+}
+
+void TstCardCheck::keysAfterAFailedCheck_data() {
+    QTest::addColumn<QString>("keys"); // typed once the database is back
+    QTest::addColumn<QString>("checked");
+    QTest::newRow("Enter alone retries the kept number") << QStringLiteral("\r") << QStringLiteral("12");
+    QTest::newRow("a digit starts the next number") << QStringLiteral("3\r") << QStringLiteral("3");
+    QTest::newRow("digits after a letter too") << QStringLiteral("x3\r") << QStringLiteral("3");
+    QTest::newRow("backspace corrects the kept number") << QStringLiteral("\b3\r") << QStringLiteral("13");
+}
+
+// Card 12's check fails while the database is away. The next customer's digits must never extend the
+// kept number into a card that nobody presented (card 123).
+void TstCardCheck::keysAfterAFailedCheck() {
+    QFETCH(QString, keys);
+    QFETCH(QString, checked);
+    StationFixture f;
+    for (int n : {3, 12, 13, 123})
+        f.pos().addCard(card(n, 0));
+    f.start();
+
+    const QString db = f.pos().posPath();
+    QVERIFY(QFile::rename(db, db + QStringLiteral(".saved")));
+    {
+        QFile garbage(db);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(4096, 'x'));
+    }
+    f.swipe(QStringLiteral("12"));
+    QCOMPARE(f.dialogs().exceptions().size(), 1);
+    QCOMPARE(f.station().CardBuffer, QStringLiteral("12"));
+    QVERIFY(QFile::remove(db));
+    QVERIFY(QFile::rename(db + QStringLiteral(".saved"), db));
+
+    f.type(keys);
+
+    QCOMPARE(f.dialogs().exceptions().size(), 1);
+    QCOMPARE(logRows(f), QStringList{checked + QStringLiteral("|(desconhecido)")});
+    for (int n : {3, 12, 13, 123})
+        QCOMPARE(cardField(f, n, "estado").toInt(), QString::number(n) == checked ? 1 : 0);
 }
 
 void TstCardCheck::failingLocalLogStillEndsTheCheck() {

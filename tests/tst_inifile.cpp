@@ -79,6 +79,8 @@ private slots:
     void readInteger();
     void longValueIsCut();
     void missingFileReadsDefaults();
+    void fileThatIsNoFileIsAnError_data();
+    void fileThatIsNoFileIsAnError();
     void sections();
     void everyReadSeesTheDisk();
 
@@ -257,6 +259,59 @@ void TestIniFile::missingFileReadsDefaults() {
     QVERIFY(ini.readSection("S").isEmpty());
     QVERIFY(ini.readSections().isEmpty());
     QVERIFY(!QFile::exists(path("none.ini")));
+}
+
+void TestIniFile::fileThatIsNoFileIsAnError_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said"); // what the message calls it
+    QTest::newRow("named pipe") << "pipe"
+                                << "a named pipe";
+    QTest::newRow("link to /dev/zero") << "/dev/zero"
+                                       << "a device";
+    QTest::newRow("link to /dev/urandom") << "/dev/urandom"
+                                          << "a device";
+    QTest::newRow("folder") << "folder"
+                            << "a folder";
+    QTest::newRow("beyond 16 MB") << "big"
+                                  << "too large";
+}
+
+// Reading one would block or never end: every read and write fails at once with a message naming it.
+void TestIniFile::fileThatIsNoFileIsAnError() {
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("odd.ini"));
+    if (kind == u"pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    } else if (kind == u"folder") {
+        QVERIFY(QDir().mkdir(file));
+    } else if (kind == u"big") {
+        QFile big(file);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize((qint64(16) << 20) + 1));
+    } else {
+        QVERIFY(QFile::link(kind, file));
+    }
+    IniFile ini(file);
+    for (int call = 0; call < 3; ++call) {
+        try {
+            if (call == 0)
+                ini.readString("S", "K", "def");
+            else if (call == 1)
+                ini.readSections();
+            else
+                ini.writeString("S", "K", "v");
+            QFAIL("no error");
+        } catch (const platform::Exception& e) {
+            if (call < 2 || kind == u"big") {
+                QVERIFY2(e.message().contains(u'"' + file + u'"'), qPrintable(e.message()));
+                QVERIFY2(e.message().contains(said), qPrintable(e.message()));
+            } else {
+                QCOMPARE(e.message(), QStringLiteral("Unable to write to ") + file);
+            }
+        }
+    }
 }
 
 void TestIniFile::sections() {

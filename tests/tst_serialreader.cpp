@@ -85,6 +85,8 @@ private slots:
     void noCheckInsideAnother();
     void keysTypedDuringReaderCheck_data();
     void keysTypedDuringReaderCheck();
+    void heldBackInputKeepsItsOrder_data();
+    void heldBackInputKeepsItsOrder();
     void randomMegabyte();
 
 private:
@@ -459,7 +461,7 @@ void TstSerialReader::databaseDownWhileReading() {
     QCOMPARE(m_fx->dialogs().entries().size(), 1);
     QCOMPARE(station.CardBuffer, QStringLiteral("123"));
     QVERIFY(station.ttbleep->isActive());
-    QCOMPARE(m_pty->pending(), frame("124").size()); // the drain ended at the failure
+    QVERIFY(checkedCards().isEmpty()); // the drain ended at the failure: card 124 waits
 
     QVERIFY(QDir().rmdir(db));
     QVERIFY(QFile::rename(db + QStringLiteral(".away"), db));
@@ -510,7 +512,7 @@ void TstSerialReader::noCheckInsideAnother() {
     QCOMPARE(opened, 1);
     QCOMPARE(messageBoxes().value(0).caption, QStringLiteral("Aviso"));
     QCOMPARE(checkedMeanwhile, QStringList{});
-    QCOMPARE(pollWasOn, !fromReader); // a drain keeps the poll off; a typed check does not
+    QVERIFY(pollWasOn); // the poll goes on inside a check, so what the reader sends keeps its place
     QTRY_COMPARE(checkedCards(), (QStringList{"7", "8"}));
     QCOMPARE(m_fx->pos().value(QStringLiteral("SELECT estado FROM cartoes WHERE numero = 8")).toInt(), 1);
     QVERIFY(m_fx->dialogs().exceptions().isEmpty());
@@ -546,6 +548,54 @@ void TstSerialReader::keysTypedDuringReaderCheck() {
     QCOMPARE(m_fx->pos().value(QStringLiteral("SELECT estado FROM cartoes WHERE numero = 8")).toInt(), 1);
     QCOMPARE(m_fx->dialogs().exceptions().size(), lineLost ? 1 : 0);
     QCOMPARE(station.ttbleep->isActive(), !lineLost);
+}
+
+void TstSerialReader::heldBackInputKeepsItsOrder_data() {
+    QTest::addColumn<bool>("fromReader"); // which input started the check that shows a message
+    QTest::addColumn<bool>("keyFirst");   // whether card 8 is typed before the reader sends card 9
+    QTest::addColumn<QStringList>("checked");
+    QTest::newRow("reader's check, key first") << true << true << QStringList{"7", "8", "9"};
+    QTest::newRow("reader's check, reader first") << true << false << QStringList{"7", "9", "8"};
+    QTest::newRow("keyboard's check, key first") << false << true << QStringList{"7", "8", "9"};
+    QTest::newRow("keyboard's check, reader first") << false << false << QStringList{"7", "9", "8"};
+}
+
+// While card 7's reactivation shows a message, the keyboard types card 8 and the reader sends card 9 (the
+// poll ticking in the box's own loop). Both wait for the check and then run in the order they came.
+void TstSerialReader::heldBackInputKeepsItsOrder() {
+    QFETCH(bool, fromReader);
+    QFETCH(bool, keyFirst);
+    QFETCH(QStringList, checked);
+    m_fx->setting(QStringLiteral("Reactivar Cartoes"), QStringLiteral("2"));
+    for (int n : {7, 8, 9})
+        m_fx->pos().addCard(card(n, n == 7 ? 4 : 0));
+    Tmain& station = startWithReader();
+    QVERIFY(station.bleep->isOpen());
+
+    int opened = 0;
+    m_fx->dialogs().onOpen = [&](const RecordingDialogs::Entry&) {
+        if (opened++ > 0)
+            return;
+        const auto reader = [&] {
+            QVERIFY(m_pty->write(frame("9")));
+            QVERIFY(station.ttbleep->isActive());
+            station.ttbleepTimer();
+        };
+        if (!keyFirst)
+            reader();
+        m_fx->swipe(QStringLiteral("8"));
+        if (keyFirst)
+            reader();
+        QVERIFY(checkedCards().isEmpty());
+    };
+    if (fromReader)
+        QVERIFY(feed(frame("7")));
+    else
+        m_fx->swipe(QStringLiteral("7"));
+
+    QTRY_COMPARE(checkedCards(), checked);
+    QCOMPARE(opened, 1);
+    QVERIFY(m_fx->dialogs().exceptions().isEmpty());
 }
 
 // Line noise: every byte value in any order. Neither the start nor the end character can occur, so the

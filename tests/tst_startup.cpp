@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QtTest>
+#include <sys/stat.h>
 
 using testsupport::PosFixture;
 using testsupport::StationFixture;
@@ -80,7 +81,9 @@ private slots:
         QCOMPARE(m.windowTitle(), QStringLiteral("QVCheckout"));
         QVERIFY(m.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(f.dialogs().entries().isEmpty());
-        QVERIFY(m.ttbleep->isActive() || m.ReaderPort == 0);
+        // The poll starts with the window and, with no reader configured, ends at its first tick.
+        QVERIFY(m.ttbleep->isActive());
+        QTRY_VERIFY(!m.ttbleep->isActive());
         QCOMPARE(f.caption("nomecli"), QStringLiteral("Por favor passe o seu cartão"));
         QCOMPARE(f.caption("numcartao"), QString());
     }
@@ -281,7 +284,16 @@ private slots:
         QStringList dirAfter = filesIn(f.dir());
         dirAfter.removeAll(QStringLiteral("pos.db-journal"));
         QCOMPARE(dirAfter, dirBefore);
-        Q_UNUSED(plain);
+        // Nor does its text, in any form, in any file there.
+        const QString initString = PosFixture::sqliteInitString(f.pos().posPath());
+        QCOMPARE(plain, PosFixture::linkFileBytes(initString));
+        const QByteArray utf16(reinterpret_cast<const char*>(initString.utf16()), initString.size() * 2);
+        for (const QString& dir : {QDir::tempPath(), f.dir()}) {
+            for (const QString& name : filesIn(dir)) {
+                const QByteArray bytes = fileBytes(QDir(dir).filePath(name));
+                QVERIFY2(!bytes.contains(utf16) && !bytes.contains(initString.toUtf8()), qPrintable(name));
+            }
+        }
     }
 
     void emptyScrambledLinkFailsWhenAStatementRuns() {
@@ -297,6 +309,53 @@ private slots:
         QVERIFY(!m.ttclean->isActive());
     }
 
+    void filesThatAreNoFilesAreReported_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind"); // pipe, a link to a device, folder, oversized
+        for (const char* file : {"QVCheckout.ini", "PT.lng", "QVRest.xdl"})
+            for (const char* kind : {"pipe", "/dev/zero", "/dev/urandom", "folder", "oversized"})
+                QTest::addRow("%s %s", file, kind) << QString::fromLatin1(file) << QString::fromLatin1(kind);
+    }
+    // A settings, language or scrambled link file that is a pipe, a device, a folder or far too large is
+    // reported by name at start; the window still comes up and the station runs on without the file.
+    void filesThatAreNoFilesAreReported() {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        StationFixture f;
+        f.pos().addCard({.numero = 5, .estado = 0});
+        const QString path = f.dir() + u'/' + file;
+        f.setting(QStringLiteral("Numero Maximo de Digitos"), QStringLiteral("7"));
+        if (file == u"QVRest.xdl")
+            QFile::remove(f.dir() + QStringLiteral("/QVRest.udl"));
+        QFile::remove(path);
+        if (kind == u"pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == u"folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == u"oversized") {
+            QFile big(path);
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.resize(qint64(64) << 20)); // sparse: costs no disk
+        } else {
+            QVERIFY(QFile::link(kind, path));
+        }
+
+        Tmain& m = f.start();
+
+        QVERIFY(m.isVisible());
+        const QStringList errors = exceptionTexts(f);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(u'"' + path + u'"'), qPrintable(errors.first()));
+        QCOMPARE(m.MaxDigits, file == u"QVCheckout.ini" ? 5 : 7); // without its settings: the defaults
+        f.swipe(QStringLiteral("5"));
+        if (file == u"QVRest.xdl") {
+            QCOMPARE(exceptionTexts(f).size(), 2); // no link: the check fails as with a missing one
+        } else {
+            QCOMPARE(exceptionTexts(f).size(), 1);
+            QCOMPARE(f.caption("autorizada"), QStringLiteral("BEM VINDO(A)"));
+        }
+    }
+
     void missingLinkFileIsReportedAndTheStationRunsOn() {
         StationFixture f;
         f.setting(QStringLiteral("TECLADO"), QStringLiteral("0"));
@@ -310,9 +369,9 @@ private slots:
         QCOMPARE(m.udlFileName(), QString());
         f.swipe(QStringLiteral("3"));
         QCOMPARE(exceptionTexts(f).size(), 2);
-        // The keyboard goes on working.
+        // The keyboard goes on working: the failed number waits for Enter, digits begin a new one.
         f.type(QStringLiteral("45"));
-        QCOMPARE(m.CardBuffer, QStringLiteral("345"));
+        QCOMPARE(m.CardBuffer, QStringLiteral("45"));
     }
 
     void sqlServerLinkToAClosedPortFailsWithoutThePassword() {

@@ -295,6 +295,9 @@ void TestStatements::daySalesListAndTotal() {
     m_fx->addSaleLine(table, "FA", 3, "", at(Day, 20, 40), 5.0, "fa empty series");
     m_fx->addDocument("NC", 4, "A", table, Day);
     m_fx->addSaleLine(table, "NC", 4, "A", at(Day, 20, 50), -1.0, "nc");
+    // The venue's server compares texts without regard to case and ignores trailing blanks.
+    m_fx->addDocument("vd", 11, "b", table, Day);
+    m_fx->addSaleLine(table, "VD", 11, "B ", at(Day, 20, 55), 30.0, "series in another case");
     // In the total only: a cancelled document, a document of another table.
     m_fx->addDocument("VD", 6, "A", table, Day, true);
     m_fx->addSaleLine(table, "VD", 6, "A", at(Day, 22, 0), 10.0, "cancelled");
@@ -315,14 +318,14 @@ void TestStatements::daySalesListAndTotal() {
     list->setParam("data", QDateTime(Day, QTime(0, 0)));
     list->Open();
     QCOMPARE(list->fieldNames(), (QStringList{"datahora", "codigo", "descricao", "qtd", "valor"}));
-    QCOMPARE(column(*list, "descricao"),
-             (QStringList{"vd early", "tk null series", "fa empty series", "nc", "vd late"}));
+    QCOMPARE(column(*list, "descricao"), (QStringList{"vd early", "tk null series", "fa empty series", "nc",
+                                                      "series in another case", "vd late"}));
 
     auto total = query("q_cons_doctotal");
     total->setParam("cartao", 7);
     total->setParam("data", QDateTime(Day, QTime(0, 0)));
     total->Open();
-    QCOMPARE(total->FieldAsCurrency("total"), platform::Currency::fromInt(2 + 3 + 4 + 5 - 1 + 10 + 20));
+    QCOMPARE(total->FieldAsCurrency("total"), platform::Currency::fromInt(2 + 3 + 4 + 5 - 1 + 30 + 10 + 20));
 }
 
 void TestStatements::reactivationWritesTheMinimumTwice_data() {

@@ -59,6 +59,18 @@ void TLMDSimpleLabel::setFontColor(const QColor& color) {
     setTextColor(this, color);
 }
 
+QFont TLMDSimpleLabel::drawnFont() const {
+    return labelFont(this);
+}
+
+void TLMDSimpleLabel::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (!paintLabelText(this, painter)) {
+        painter.end();
+        QLabel::paintEvent(event);
+    }
+}
+
 TLMDSimplePanel::TLMDSimplePanel(QWidget* parent) : QFrame(parent) {}
 
 void TLMDSimplePanel::setColor(const QColor& color) {

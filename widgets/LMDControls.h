@@ -61,7 +61,8 @@ private:
     int m_colorCount = 128;
 };
 
-// Plain-text label with Caption, font colour and alignment (QLabel's font and alignment).
+// Plain-text label with Caption, font colour and alignment (QLabel's font and alignment), on one line.
+// A caption wider or taller than the label's fixed box is drawn at the largest smaller size that fits.
 class TLMDSimpleLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
@@ -72,6 +73,11 @@ public:
     void setCaption(const QString& caption) { setText(caption); }
     QColor FontColor() const;
     void setFontColor(const QColor& color);
+    // The font the caption is drawn with in the present size.
+    QFont drawnFont() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A plain container. Transparent (the default) lets the parent's background show through.

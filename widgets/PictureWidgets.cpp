@@ -1,6 +1,8 @@
 // The picture-drawing kinds: reflection image, picture, picture button, glass key.
 #include "widgets/PictureWidgets.h"
 
+#include "widgets/WidgetHelpers.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QLinearGradient>
@@ -128,30 +130,68 @@ QSize TPNGButton::sizeHint() const {
     return QSize(m_picture.width() + 8 + caption.width() + 8, qMax(m_picture.height(), caption.height()) + 4);
 }
 
+void TPNGButton::enterEvent(QEnterEvent* event) {
+    QAbstractButton::enterEvent(event);
+    update();
+}
+
+void TPNGButton::leaveEvent(QEvent* event) {
+    QAbstractButton::leaveEvent(event);
+    update();
+}
+
+QRect TPNGButton::pictureRect() const {
+    if (m_picture.isNull())
+        return QRect();
+    const QSize size = shrunkToFit(m_picture.size(), this->size());
+    return QRect(QPoint(0, (height() - size.height()) / 2), size);
+}
+
+QRect TPNGButton::captionRect() const {
+    QRect area = rect();
+    if (!m_picture.isNull())
+        area.setLeft(pictureRect().right() + 1);
+    return area;
+}
+
+QFont TPNGButton::captionFont() const {
+    return widgets::fittedFont(font(), text(), captionRect().size());
+}
+
 void TPNGButton::paintEvent(QPaintEvent*) {
+    enum class State { Normal, Hover, Down, Disabled };
+    const State state = !isEnabled()   ? State::Disabled
+                        : isDown()     ? State::Down
+                        : underMouse() ? State::Hover
+                                       : State::Normal;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QRect area = rect();
-    const int offset = isDown() ? 1 : 0;
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (state == State::Hover || state == State::Down) {
+        painter.save();
+        const QRectF plate = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal radius = qMin(8.0, height() / 4.0);
+        painter.setPen(QPen(QColor(255, 255, 255, state == State::Down ? 90 : 150), 1));
+        painter.setBrush(state == State::Down ? QColor(0, 0, 0, 110) : QColor(255, 255, 255, 45));
+        painter.drawRoundedRect(plate, radius, radius);
+        painter.restore();
+    }
+    const int offset = state == State::Down ? 1 : 0;
     if (!m_picture.isNull()) {
-        const QSize size = shrunkToFit(m_picture.size(), area.size());
-        const QRect target(QPoint(offset, (height() - size.height()) / 2 + offset), size);
-        if (isEnabled()) {
-            painter.drawPixmap(target, m_picture);
-        } else {
+        painter.save();
+        if (state == State::Disabled)
             painter.setOpacity(0.4);
-            painter.drawPixmap(target, m_picture);
-            painter.setOpacity(1.0);
-        }
-        area.setLeft(target.right() + 1);
+        painter.drawPixmap(pictureRect().translated(offset, offset), m_picture);
+        painter.restore();
     }
     if (!text().isEmpty()) {
         QColor color = m_fontColor;
-        if (!isEnabled())
+        if (state == State::Disabled)
             color.setAlphaF(0.4f);
         painter.setPen(color);
-        painter.setFont(font());
-        painter.drawText(area.translated(offset, offset), Qt::AlignCenter | Qt::TextSingleLine, text());
+        painter.setFont(captionFont());
+        painter.drawText(captionRect().translated(offset, offset), Qt::AlignCenter | Qt::TextSingleLine,
+                         text());
     }
 }
 

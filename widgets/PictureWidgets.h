@@ -62,6 +62,9 @@ private:
 };
 
 // A frameless button: picture at the left, caption centred in the space to its right. clicked() as usual.
+// It shows that it can be pressed: under the mouse a light rounded plate lies behind picture and caption;
+// held down the plate darkens and both move one pixel down and right. A caption wider than its space is
+// drawn smaller. Disabled, picture and caption fade and there is no plate.
 class TPNGButton : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
@@ -75,9 +78,16 @@ public:
     QPixmap picture() const { return m_picture; }
     void setPicture(const QPixmap& picture);
     QSize sizeHint() const override;
+    // Where the picture and the caption are drawn in the present size (not counting the pressed offset),
+    // and the caption's font there.
+    QRect pictureRect() const;
+    QRect captionRect() const;
+    QFont captionFont() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     QPixmap m_picture;

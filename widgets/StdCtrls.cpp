@@ -4,6 +4,7 @@
 
 using namespace widgets;
 
+#include <QPainter>
 #include <QSignalBlocker>
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
@@ -14,6 +15,13 @@ QColor TLabel::FontColor() const {
 }
 void TLabel::setFontColor(const QColor& color) {
     setTextColor(this, color);
+}
+void TLabel::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (!paintLabelText(this, painter)) {
+        painter.end();
+        QLabel::paintEvent(event);
+    }
 }
 
 TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {
@@ -34,6 +42,16 @@ void TStaticText::setColor(const QColor& color) {
     p.setColor(QPalette::Window, color);
     setPalette(p);
     setAutoFillBackground(true);
+}
+
+void TStaticText::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (!paintLabelText(this, painter)) {
+        painter.end();
+        QLabel::paintEvent(event);
+        return;
+    }
+    drawFrame(&painter);
 }
 
 void TStaticText::setBorderSingle(bool single) {

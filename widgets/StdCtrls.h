@@ -25,9 +25,14 @@ public:
     void setCaption(const QString& caption) { setText(caption); }
     QColor FontColor() const;
     void setFontColor(const QColor& color);
+
+protected:
+    // One line of text, drawn smaller when it does not fit the label's box.
+    void paintEvent(QPaintEvent* event) override;
 };
 
-// A label with an optional single border and its own background colour.
+// A label with an optional single border and its own background colour; its one line of text is drawn
+// smaller when it does not fit the box.
 class TStaticText : public QLabel {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
@@ -44,6 +49,9 @@ public:
     void setColor(const QColor& color);
     bool BorderSingle() const { return frameShape() != QFrame::NoFrame; }
     void setBorderSingle(bool single);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class TButton : public QPushButton {

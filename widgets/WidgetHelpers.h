@@ -4,8 +4,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QWidget>
 
@@ -29,16 +31,53 @@ inline void plainLabel(QLabel* label) {
     label->setWordWrap(false);
 }
 
+// The font at which text fits box on one line: font itself when it fits, else the largest smaller size
+// that does (never below 6 px). A text that does not fit its fixed box is drawn smaller, never cut.
+inline QFont fittedFont(const QFont& font, const QString& text, const QSize& box) {
+    const auto fits = [&](const QFont& f) {
+        const QFontMetrics metrics(f);
+        const int width = qMax(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
+        return width <= box.width() && metrics.height() <= qMax(box.height(), 1);
+    };
+    if (text.isEmpty() || fits(font))
+        return font;
+    QFont smaller = font;
+    int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    while (size > 6) {
+        --size;
+        smaller.setPixelSize(size);
+        if (fits(smaller))
+            break;
+    }
+    return smaller;
+}
+
+// The font a one-line plain label draws its text with in its present box.
+inline QFont labelFont(const QLabel* label) {
+    return fittedFont(label->font(), label->text(), label->contentsRect().size());
+}
+
+// Paints a one-line plain label's text at labelFont(), where QLabel would cut it at the box's edges.
+// Returns false for a text of several lines, which the caller leaves to QLabel.
+inline bool paintLabelText(const QLabel* label, QPainter& painter) {
+    if (label->text().contains(u'\n'))
+        return false;
+    painter.save();
+    painter.setFont(labelFont(label));
+    painter.setPen(label->palette().color(label->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                          QPalette::WindowText));
+    painter.drawText(label->contentsRect(), int(label->alignment()) | Qt::TextSingleLine, label->text());
+    painter.restore();
+    return true;
+}
+
 [[noreturn]] inline void outOfBounds(int index) {
     throw platform::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
-// font, made smaller step by step (not below 6 points) until text fits into width; never larger. Texts
-// from language files may be longer than the designer planned: drawn smaller rather than cut.
-inline QFont fittedFont(QFont font, const QString& text, int width) {
-    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > width)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    return font;
+// The font at which text fits into width on one line (fittedFont above, any height).
+inline QFont fittedFont(const QFont& font, const QString& text, int width) {
+    return fittedFont(font, text, QSize(width, QWIDGETSIZE_MAX));
 }
 
 inline QColor mix(const QColor& a, const QColor& b, double t) {

@@ -1,0 +1,30 @@
+#pragma once
+// SIGTERM (a service manager stopping the station) and SIGINT (Ctrl+C) delivered as a Qt signal on the
+// user-interface thread, so that the program can close as its close button does. The handler only writes
+// the signal's number to a socket pair (async-signal-safe); a socket notifier reads it in the event loop.
+// One object at a time; its destruction restores the previous handlers.
+#include <QObject>
+#include <csignal>
+
+class QSocketNotifier;
+
+namespace platform {
+
+class TerminationSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit TerminationSignals(QObject* parent = nullptr);
+    ~TerminationSignals() override;
+
+signals:
+    void received(int signalNumber);
+
+private:
+    void readPending();
+
+    QSocketNotifier* m_notifier = nullptr;
+    struct sigaction m_previousTerm {};
+    struct sigaction m_previousInt {};
+};
+
+} // namespace platform

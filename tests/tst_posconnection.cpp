@@ -4,6 +4,7 @@
 #include "platform/DataLink.h"
 #include "station/EncryptIt.h"
 #include "station/_main.h"
+#include "tests/support/Files.h"
 #include "tests/support/StationFixture.h"
 
 #include <QDir>
@@ -17,30 +18,14 @@
 #include <future>
 #include <thread>
 
+using testsupport::fileBytes;
 using testsupport::PosFixture;
 using testsupport::StationFixture;
+using testsupport::writeBytes;
 
 namespace {
 
 const QDate Today(2024, 5, 17);
-
-QStringList exceptionTexts(StationFixture& f) {
-    QStringList texts;
-    for (const auto& entry : f.dialogs().exceptions())
-        texts << entry.text;
-    return texts;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 // A restore from backup: a new file (a new inode) renamed over the old name in one step.
 void restoreOver(const QString& backup, const QString& path) {
@@ -108,7 +93,7 @@ void TstPosConnection::pointOfSaleChangesUnderTheRunningStation() {
     f.station().ttTimer();
 
     f.swipe(restore ? QStringLiteral("6") : QStringLiteral("5"));
-    QVERIFY2(f.dialogs().entries().isEmpty(), qPrintable(exceptionTexts(f).join(u'\n')));
+    QVERIFY2(f.dialogs().entries().isEmpty(), qPrintable(f.exceptionTexts().join(u'\n')));
     QCOMPARE(opened.count(), 2);
     // What the test reads now is the file at the path, the one the station wrote to.
     testsupport::SqlFile now(db);
@@ -227,10 +212,10 @@ void TstPosConnection::installerMessages() {
                                                       "Connect Timeout=2"));
     }
     Tmain& m = f.start();
-    QVERIFY(exceptionTexts(f).isEmpty());
+    QVERIFY(f.exceptionTexts().isEmpty());
     f.swipe(QStringLiteral("5"));
 
-    const QStringList errors = exceptionTexts(f);
+    const QStringList errors = f.exceptionTexts();
     QCOMPARE(errors.size(), 1);
     const QString& message = errors.first();
     for (QString text : says) {

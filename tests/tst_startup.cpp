@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "platform/Query.h"
 #include "station/EncryptIt.h"
+#include "tests/support/Files.h"
 #include "tests/support/StationFixture.h"
 
 #include <QDir>
@@ -12,28 +13,12 @@
 #include <QtTest>
 #include <sys/stat.h>
 
+using testsupport::fileBytes;
 using testsupport::PosFixture;
 using testsupport::StationFixture;
+using testsupport::writeBytes;
 
 namespace {
-
-QStringList exceptionTexts(StationFixture& f) {
-    QStringList texts;
-    for (const auto& e : f.dialogs().exceptions())
-        texts << e.text;
-    return texts;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 // Moves the plain link aside and leaves its scrambled form in its place.
 QByteArray scrambleLink(StationFixture& f, quint16 key = DefaultXdlKey) {
@@ -172,7 +157,7 @@ private slots:
         QFile::setPermissions(lng, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         Tmain& m = f.start();
         QVERIFY(m.isVisible());
-        QCOMPARE(exceptionTexts(f), QStringList{QStringLiteral("Unable to write to ") + lng});
+        QCOMPARE(f.exceptionTexts(), QStringList{QStringLiteral("Unable to write to ") + lng});
         QVERIFY(m.qlogo1->isVisible()); // the later steps did not run
         QCOMPARE(m.udlFileName(), QString());
         QCOMPARE(fileBytes(lng), QByteArray("[Global]\r\nx=1\r\n"));
@@ -245,7 +230,7 @@ private slots:
             QCOMPARE(m.udlFileName(), f.dir() + QStringLiteral("/QVRest.udl"));
             QVERIFY(!m.deleteUdl());
             f.swipe(QStringLiteral("5"));
-            QVERIFY(exceptionTexts(f).isEmpty());
+            QVERIFY(f.exceptionTexts().isEmpty());
             QCOMPARE(f.pos().value(QStringLiteral("SELECT estado FROM cartoes WHERE numero=5")).toInt(), 1);
             f.stop();
         }
@@ -276,7 +261,7 @@ private slots:
         const QStringList dirBefore = filesIn(f.dir());
         Tmain& m = f.start();
         f.swipe(QStringLiteral("9"));
-        QVERIFY2(exceptionTexts(f).isEmpty(), qPrintable(exceptionTexts(f).join(QLatin1Char('\n'))));
+        QVERIFY2(f.exceptionTexts().isEmpty(), qPrintable(f.exceptionTexts().join(QLatin1Char('\n'))));
         QCOMPARE(f.pos().value(QStringLiteral("SELECT estado FROM cartoes WHERE numero=9")).toInt(), 1);
         QVERIFY(!m.deleteUdl());
         // The descrambled link never reaches the disk.
@@ -301,9 +286,9 @@ private slots:
         QFile::remove(f.dir() + QStringLiteral("/QVRest.udl"));
         writeBytes(f.dir() + QStringLiteral("/QVRest.xdl"), QByteArray());
         Tmain& m = f.start();
-        QVERIFY(exceptionTexts(f).isEmpty());
+        QVERIFY(f.exceptionTexts().isEmpty());
         f.swipe(QStringLiteral("12"));
-        QCOMPARE(exceptionTexts(f).size(), 1);
+        QCOMPARE(f.exceptionTexts().size(), 1);
         QCOMPARE(m.CardBuffer, QStringLiteral("12")); // kept for the next Enter
         QVERIFY(!m.tt->isActive());
         QVERIFY(!m.ttclean->isActive());
@@ -343,15 +328,15 @@ private slots:
         Tmain& m = f.start();
 
         QVERIFY(m.isVisible());
-        const QStringList errors = exceptionTexts(f);
+        const QStringList errors = f.exceptionTexts();
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains(u'"' + path + u'"'), qPrintable(errors.first()));
         QCOMPARE(m.MaxDigits, file == u"QVCheckout.ini" ? 5 : 7); // without its settings: the defaults
         f.swipe(QStringLiteral("5"));
         if (file == u"QVRest.xdl") {
-            QCOMPARE(exceptionTexts(f).size(), 2); // no link: the check fails as with a missing one
+            QCOMPARE(f.exceptionTexts().size(), 2); // no link: the check fails as with a missing one
         } else {
-            QCOMPARE(exceptionTexts(f).size(), 1);
+            QCOMPARE(f.exceptionTexts().size(), 1);
             QCOMPARE(f.caption("autorizada"), QStringLiteral("BEM VINDO(A)"));
         }
     }
@@ -362,13 +347,13 @@ private slots:
         QFile::remove(f.dir() + QStringLiteral("/QVRest.udl"));
         Tmain& m = f.start();
         QVERIFY(m.isVisible());
-        const QStringList errors = exceptionTexts(f);
+        const QStringList errors = f.exceptionTexts();
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains(QStringLiteral("QVRest.xdl")), qPrintable(errors.first()));
         QVERIFY(!m.numcartao->isEnabled()); // the steps before the link file took effect
         QCOMPARE(m.udlFileName(), QString());
         f.swipe(QStringLiteral("3"));
-        QCOMPARE(exceptionTexts(f).size(), 2);
+        QCOMPARE(f.exceptionTexts().size(), 2);
         // The keyboard goes on working: the failed number waits for Enter, digits begin a new one.
         f.type(QStringLiteral("45"));
         QCOMPARE(m.CardBuffer, QStringLiteral("45"));
@@ -383,7 +368,7 @@ private slots:
                            "Connect Timeout=2"));
         Tmain& m = f.start();
         f.swipe(QStringLiteral("1"));
-        const QStringList errors = exceptionTexts(f);
+        const QStringList errors = f.exceptionTexts();
         QCOMPARE(errors.size(), 1);
         QVERIFY2(!errors.first().contains(QStringLiteral("Pa55-word")), qPrintable(errors.first()));
         QCOMPARE(m.CardBuffer, QStringLiteral("1"));

@@ -89,4 +89,11 @@ QString StationFixture::shown() const {
     return parts.join(u' ');
 }
 
+QStringList StationFixture::exceptionTexts() const {
+    QStringList texts;
+    for (const auto& entry : m_dialogs->exceptions())
+        texts << entry.text;
+    return texts;
+}
+
 } // namespace testsupport

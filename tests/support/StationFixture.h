@@ -36,6 +36,8 @@ public:
     // Makes the main window and shows it (its creation and showing run as in the program).
     Tmain& start();
     Tmain& station() { return *m_station; }
+    // The texts of the exceptions that reached the default error dialog, in order.
+    QStringList exceptionTexts() const;
     void stop() { m_station.reset(); }
 
     // Keys typed on the station's window (focus wherever it is).

@@ -305,6 +305,7 @@ private slots:
 
     void everyKind_data();
     void everyKind();
+    void wholeWindowWithFrame();
     void emptyLists_data();
     void emptyLists();
     void combosSelectFirstItem_data();
@@ -426,6 +427,41 @@ void tst_Translators::everyKind() {
                 w.form.grab().save(shots + "/" + kindName + ".png");
         }
     }
+}
+
+// The window operations hand every kind to its translator: the form's own components plainly, the frame's
+// with "Frame_", all under the form's section in component order; the edited file then shows on all of them.
+void tst_Translators::wholeWindowWithFrame() {
+    Windows w;
+    QList<QPair<Kind, QObject*>> placed;
+    QStringList expected{"[Principal]", "Caption=Principal"};
+    QStringList framed;
+    for (const Kind& k : kinds()) {
+        const QString name = k.className.mid(1).toLower();
+        placed.append({k, k.make(w.frame, w.frame, name)});
+        for (int i = 0; i < k.suffixes.size(); ++i)
+            framed << "Frame_" + name + k.suffixes[i] + "=" + k.texts[i];
+    }
+    expected << framed;
+    for (const Kind& k : kinds()) {
+        const QString name = k.className.mid(1).toLower();
+        placed.append({k, k.make(&w.form, &w.form, name)});
+        for (int i = 0; i < k.suffixes.size(); ++i)
+            expected << name + k.suffixes[i] + "=" + k.texts[i];
+    }
+    TLanguagePack pack;
+    pack.LoadFromFile(path());
+    pack.GetWindowContent(&w.form, false);
+    QCOMPARE(fileLines(), expected);
+
+    QStringList english{expected.mid(0, 2)};
+    for (const QString& line : expected.mid(2))
+        english << line.section('=', 0, 0) + "=EN " + line.section('=', 1);
+    writeFile(english.join("\r\n").toUtf8() + "\r\n");
+    pack.ApplyNewLanguage(&w.form);
+    for (const auto& [k, component] : placed)
+        QCOMPARE(k.shown(component), edited(k.texts));
+    QVERIFY(m_dialogs->entries().isEmpty());
 }
 
 void tst_Translators::emptyLists_data() {

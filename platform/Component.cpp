@@ -131,6 +131,8 @@ void setOwner(QObject* component, QObject* owner) {
         unwatchIfIdle(component);
         return;
     }
+    if (isDesigning(owner))
+        setDesigning(component);
     Ownership& r = registry();
     r.ownerOf.insert(component, owner);
     r.owned[owner].append(component);
@@ -149,6 +151,18 @@ QList<QObject*> components(const QObject* owner) {
 int componentCount(const QObject* owner) {
     const auto it = registry().owned.constFind(owner);
     return it == registry().owned.constEnd() ? 0 : int(it->size());
+}
+
+// A dynamic property, not a Q_PROPERTY: it goes with the object and never shows among the published ones.
+static const char* const designingFlag = "_qv_csDesigning";
+
+void setDesigning(QObject* component, bool designing) {
+    if (component != nullptr)
+        component->setProperty(designingFlag, designing ? QVariant(true) : QVariant());
+}
+
+bool isDesigning(const QObject* component) {
+    return component != nullptr && component->property(designingFlag).toBool();
 }
 
 QString className(const QObject* object) {

@@ -10,8 +10,14 @@
 #include <QString>
 #include <QWidget>
 #include <cstddef>
+#include <functional>
+#include <type_traits>
 
 namespace platform {
+
+// An event handler as components publish it (OnClick, OnChange): called with the component as sender.
+// An empty handler is simply not called.
+using TNotifyEvent = std::function<void(QObject* Sender)>;
 
 // Makes owner the component's owner and appends the component to the owner's component list (the order of
 // these calls is the creation order). A component already owned elsewhere moves; nullptr removes the owner.
@@ -22,6 +28,12 @@ QObject* owner(const QObject* component);
 // The components that owner owns, in creation order.
 QList<QObject*> components(const QObject* owner);
 int componentCount(const QObject* owner);
+
+// csDesigning of the component state: the component is being edited in a form designer. A component carries
+// it from its construction: setOwner passes it on from an owner marked as designing (so a kind whose
+// constructor takes its owner sees it while constructing). Nothing at run time sets it; tests do.
+void setDesigning(QObject* component, bool designing = true);
+bool isDesigning(const QObject* component);
 
 // The class name as the meta-object gives it ("TListBox").
 QString className(const QObject* object);
@@ -43,18 +55,20 @@ QChar keyPressChar(const QKeyEvent* event);
 // The nearest form or data module up the owner chain (the component itself not tested), or nullptr.
 QObject* ownerWindow(const QObject* component);
 
-// Creates a component with its Qt parent, owner and Name in one go.
+// Creates a component with its Qt parent, owner and Name in one go. A kind whose constructor takes its owner
+// (T(parent, owner)) gets it while constructing, so that it can look at its component state there.
 template <class T, class P> T* make(P* parent, QObject* owner, const QString& name) {
-    T* component = new T(parent);
+    T* component = nullptr;
+    if constexpr (std::is_constructible_v<T, P*, QObject*>)
+        component = new T(parent, owner);
+    else
+        component = new T(parent);
     component->setObjectName(name);
     setOwner(component, owner);
     return component;
 }
 template <class T> T* make(std::nullptr_t, QObject* owner, const QString& name) {
-    T* component = new T(nullptr);
-    component->setObjectName(name);
-    setOwner(component, owner);
-    return component;
+    return make<T, QWidget>(static_cast<QWidget*>(nullptr), owner, name);
 }
 
 } // namespace platform

@@ -1,0 +1,243 @@
+#pragma once
+// A string grid: a table of texts whose row 0 is the header row (the only fixed row) and whose first
+// FixedCols columns are fixed. Drawing rules, per cell:
+// - background: fixed cells in FixedColor; a selected cell flat in SelectionColor (a vertical gradient to
+//   SelectionColorTo when the two differ); otherwise the cell's own BrushColor unless clNone, else the
+//   row's RowColor when set, else Color.
+// - lines: with goHorzLine a line under every normal cell, goVertLine one right of it; goFixedHorzLine and
+//   goFixedVertLine the same for fixed cells. No other lines are drawn.
+// - text: fixed cells in FixedFont; normal cells in the grid's font changed by the cell's FontName,
+//   FontSize and FontStyle. Colour: SelectionTextColor in a selected cell, else FontColors of the cell,
+//   else RowFontColor of the row, else the window text colour. Horizontal alignment: the cell's
+//   Alignment, else DefaultAlignment; vertical: VAlignment. With Multilinecells, CR LF (or a lone LF)
+//   breaks lines; without it the text is one line. WordWrap wraps at the cell's width.
+// - markup: <i>…</i>, <b>…</b>, <u>…</u> and <font color="#RRGGBB">…</font> inside a text are drawn as
+//   italic, bold, underlined and coloured text; every other character, "<" and "&" included, is text.
+// - a picture added to a cell is drawn inside the cell's padding at its alignment, under the text.
+// Row 0 shows ColumnHeaders[c] above every column c that exists; a header without a column is kept
+// but not shown.
+#include "platform/Color.h"
+#include "platform/Graphics.h"
+#include "platform/StringList.h"
+
+#include <QFont>
+#include <QPixmap>
+#include <QTableView>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TAdvStringGridModel;
+
+using TPicture = QPixmap;
+
+enum TVAlignment { vtaTop, vtaCenter, vtaBottom };
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum TStretchMode { noStretch, Stretch, ShrinkWithAspectRatio, Shrink, StretchWithAspectRatio };
+enum TCellHAlign { haLeft, haRight, haCenter };
+enum TCellVAlign { vaTop, vaCenter, vaBottom };
+enum TScrollPosition { spLeading, spMiddle, spTrailing };
+
+enum TGridOption {
+    goFixedVertLine = 0x1,
+    goFixedHorzLine = 0x2,
+    goVertLine = 0x4,
+    goHorzLine = 0x8,
+    goRangeSelect = 0x10,
+    goDrawFocusSelected = 0x20,
+    goRowSizing = 0x40,
+    goColSizing = 0x80,
+    goRowMoving = 0x100,
+    goColMoving = 0x200,
+    goEditing = 0x400,
+    goTabs = 0x800,
+    goRowSelect = 0x1000,
+    goAlwaysShowEditor = 0x2000,
+    goThumbTracking = 0x4000,
+};
+Q_DECLARE_FLAGS(TGridOptions, TGridOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TGridOptions)
+
+enum THoverRowCell { hcNormal = 0x1, hcSelected = 0x2, hcFixed = 0x4 };
+Q_DECLARE_FLAGS(THoverRowCells, THoverRowCell)
+Q_DECLARE_OPERATORS_FOR_FLAGS(THoverRowCells)
+
+enum TControlStyle { csClassic, csFlat, csWinXP, csTMS, csGlyph, csTheme };
+
+// How the controls inside cells are drawn; kept for the hosts that set it, nothing here draws controls.
+struct TControlLook {
+    TControlStyle ControlStyle = csClassic;
+};
+
+// What one cell says of itself; an unset value leaves the grid's setting in force.
+struct TCellProperties {
+    std::optional<platform::TAlignment> Alignment;
+    platform::TColor BrushColor = platform::clNone;
+    QString FontName;
+    int FontSize = 0; // points; 0 keeps the grid's size
+    std::optional<platform::TFontStyles> FontStyle;
+};
+
+class TAdvStringGrid : public QTableView {
+    Q_OBJECT
+    Q_PROPERTY(QStringList ColumnHeaders READ columnHeaderTexts WRITE setColumnHeaderTexts)
+    Q_PROPERTY(int ColCount READ ColCount WRITE setColCount)
+    Q_PROPERTY(int RowCount READ RowCount WRITE setRowCount)
+    Q_PROPERTY(int FixedCols READ FixedCols WRITE setFixedCols)
+    Q_PROPERTY(int FixedRows READ FixedRows WRITE setFixedRows)
+    Q_PROPERTY(bool FixedRowAlways READ FixedRowAlways WRITE setFixedRowAlways)
+public:
+    // Called before a cell becomes the selected one by mouse or keys; CanSelect false refuses it.
+    using TSelectCellEvent = std::function<void(QObject* Sender, int ACol, int ARow, bool& CanSelect)>;
+
+    explicit TAdvStringGrid(QWidget* parent = nullptr);
+    ~TAdvStringGrid() override;
+
+    // The header texts; entry i is shown in row 0 above column i while that column exists.
+    platform::TStringList& ColumnHeaders() { return m_columnHeaders; }
+    const platform::TStringList& ColumnHeaders() const { return m_columnHeaders; }
+    QStringList columnHeaderTexts() const { return m_columnHeaders.toStringList(); }
+    void setColumnHeaderTexts(const QStringList& texts) { m_columnHeaders.assign(texts); }
+
+    // Below 1 becomes 1; when the new count is not above FixedCols, FixedCols drops to count - 1.
+    int ColCount() const;
+    void setColCount(int count);
+    // Rows including the header row. Below 1 becomes 1; when the count is not above FixedRows and
+    // FixedRowAlways is off, FixedRows drops to count - 1.
+    int RowCount() const;
+    void setRowCount(int count);
+    int FixedCols() const { return m_fixedCols; }
+    void setFixedCols(int count); // EListError unless 0 <= count < ColCount
+    int FixedRows() const { return m_fixedRows; }
+    void setFixedRows(int count); // 0 or 1 while there is a row after it
+    bool FixedRowAlways() const { return m_fixedRowAlways; }
+    void setFixedRowAlways(bool always);
+
+    // Positions outside the grid raise EListError.
+    int ColWidths(int col) const;
+    void setColWidths(int col, int width);
+    int RowHeights(int row) const;
+    void setRowHeights(int row, int height);
+    QString Cells(int col, int row) const;
+    void setCells(int col, int row, const QString& text);
+    TCellProperties& CellProperties(int col, int row);
+    platform::TColor RowColor(int row) const; // clNone when the row has none
+    void setRowColor(int row, platform::TColor color);
+    platform::TColor RowFontColor(int row) const;
+    void setRowFontColor(int row, platform::TColor color);
+    platform::TColor FontColors(int col, int row) const;
+    void setFontColors(int col, int row, platform::TColor color);
+
+    // Draws a copy of picture in the cell (the caller keeps its object); replaces an earlier one.
+    void AddPicture(int ACol, int ARow, const TPicture* APicture, bool transparent, TStretchMode stretchmode,
+                    int padding, TCellHAlign hal, TCellVAlign val);
+    bool HasPicture(int ACol, int ARow) const;
+    void RemovePicture(int ACol, int ARow);
+
+    // The row's height fitted to the tallest text or picture of its cells, plus Padding.
+    void AutoSizeRow(int ARow, int Padding);
+    // Empties texts, properties, colours and pictures of RCount rows from RowIndex on (rows past the end
+    // are ignored).
+    void ClearRows(int RowIndex, int RCount);
+    void ClearRowSelect();
+    // Selects whole rows RowIndex .. RowIndex + RCount - 1 (fixed rows and rows past the end ignored) and
+    // makes the first the current row; OnSelectCell is not raised.
+    void SelectRows(int RowIndex, int RCount);
+    bool RowSelect(int ARow) const;
+    // The current row and column; -1 when none.
+    int Row() const;
+    int Col() const;
+    void ScrollInView(int ColIndex, int RowIndex, TScrollPosition Position);
+
+    platform::TColor SelectionColor() const { return m_selectionColor; }
+    void setSelectionColor(platform::TColor color);
+    platform::TColor SelectionColorTo() const { return m_selectionColorTo; }
+    void setSelectionColorTo(platform::TColor color);
+    platform::TColor SelectionTextColor() const { return m_selectionTextColor; }
+    void setSelectionTextColor(platform::TColor color);
+    platform::TColor Color() const { return m_color; }
+    void setColor(platform::TColor color);
+    platform::TColor FixedColor() const { return m_fixedColor; }
+    void setFixedColor(platform::TColor color);
+
+    platform::TAlignment DefaultAlignment() const { return m_defaultAlignment; }
+    void setDefaultAlignment(platform::TAlignment alignment);
+    TGridOptions Options() const { return m_options; }
+    void setOptions(TGridOptions options);
+    TVAlignment VAlignment() const { return m_vAlignment; }
+    void setVAlignment(TVAlignment alignment);
+    const QFont& FixedFont() const { return m_fixedFont; }
+    void setFixedFont(const QFont& font);
+    bool Multilinecells() const { return m_multilineCells; }
+    void setMultilinecells(bool on);
+    bool WordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool on);
+    // The format of floating-point cell values (FloatToStr-like "%.2f").
+    QString FloatFormat() const { return m_floatFormat; }
+    void setFloatFormat(const QString& format) { m_floatFormat = format; }
+    THoverRowCells HoverRowCells() const { return m_hoverRowCells; }
+    void setHoverRowCells(THoverRowCells cells) { m_hoverRowCells = cells; }
+    TScrollStyle ScrollBars() const { return m_scrollBars; }
+    void setScrollBars(TScrollStyle style);
+    platform::TColor ActiveRowColor() const { return m_activeRowColor; }
+    void setActiveRowColor(platform::TColor color) { m_activeRowColor = color; }
+    bool ShowDesignHelper() const { return m_showDesignHelper; }
+    void setShowDesignHelper(bool on) { m_showDesignHelper = on; }
+    TControlLook& ControlLook() { return m_controlLook; }
+
+    TSelectCellEvent OnSelectCell;
+
+    // A repaint request.
+    void Invalidate();
+
+    // Where a cell is drawn, in viewport coordinates (empty when scrolled out or absent); painting, hit
+    // tests and tests use it.
+    QRect cellRect(int col, int row) const;
+
+    // A cell text with the grid's markup as rich text (HTML) for QTextDocument; exposed for tests.
+    static QString markupToHtml(const QString& text, bool multiline);
+
+signals:
+    void repaintRequested();
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    friend class TAdvStringGridModel;
+    friend class TAdvStringGridDelegate;
+    struct Cell;
+    struct RowData;
+    void checkCell(int col, int row) const;
+    void checkRow(int row) const;
+    bool canSelect(int col, int row);
+    void paintCell(QPainter* painter, const QRect& rect, int col, int row, bool selected) const;
+    QSize cellContentSize(int col, int row) const;
+    QFont cellFont(int col, int row) const;
+    void applySelectionMode();
+
+    TAdvStringGridModel* m_model;
+    platform::TStringList m_columnHeaders;
+    int m_fixedCols = 1;
+    int m_fixedRows = 1;
+    bool m_fixedRowAlways = false;
+    platform::TColor m_selectionColor = platform::clHighlight;
+    platform::TColor m_selectionColorTo = platform::clHighlight;
+    platform::TColor m_selectionTextColor = platform::clHighlightText;
+    platform::TColor m_color = platform::clWindow;
+    platform::TColor m_fixedColor = platform::clBtnFace;
+    platform::TAlignment m_defaultAlignment = platform::taLeftJustify;
+    TGridOptions m_options =
+        TGridOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect);
+    TVAlignment m_vAlignment = vtaTop;
+    QFont m_fixedFont;
+    bool m_multilineCells = false;
+    bool m_wordWrap = true;
+    QString m_floatFormat = QStringLiteral("%g");
+    THoverRowCells m_hoverRowCells = THoverRowCells(hcNormal | hcSelected);
+    TScrollStyle m_scrollBars = ssBoth;
+    platform::TColor m_activeRowColor = platform::clInfoBk;
+    bool m_showDesignHelper = true;
+    TControlLook m_controlLook;
+};

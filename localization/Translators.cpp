@@ -1,12 +1,17 @@
 #include "localization/Translators.h"
 
+#include "components/ButtonList.h"
+#include "components/ConsumptionGrid.h"
 #include "platform/Component.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "widgets/AdvControls.h"
 #include "widgets/AdvSmoothControls.h"
 #include "widgets/AdvSmoothListBox.h"
+#include "widgets/AdvSmoothPopup.h"
+#include "widgets/AdvStringGrid.h"
 #include "widgets/ComCtrls.h"
+#include "widgets/DBAdvGrid.h"
 #include "widgets/DBGrid.h"
 #include "widgets/StdCtrls.h"
 #include "widgets/SuiControls.h"
@@ -160,6 +165,27 @@ const ItemTexts<K> kPages{
     [](K* c, int i, const QString& t) { c->Pages(i)->setCaption(t); },
 };
 
+// The string grids' header list, whatever their ColCount.
+template <class K>
+const ItemTexts<K> kColumnHeaders{
+    [](K* c) { return c->ColumnHeaders().Count(); },
+    [](K* c, int i) { return c->ColumnHeaders().Strings(i); },
+    [](K* c, int i, const QString& t) { c->ColumnHeaders().setStrings(i, t); },
+};
+
+// The data grid's column items; the header list it inherits is not one of its texts.
+const ItemTexts<TDBAdvGrid> kColumnItems{
+    [](TDBAdvGrid* c) { return c->Columns().Count(); },
+    [](TDBAdvGrid* c, int i) { return c->Columns()[i]->Header(); },
+    [](TDBAdvGrid* c, int i, const QString& t) { c->Columns()[i]->setHeader(t); },
+};
+
+const NamedText<TAdvSmoothPopup> kPopupHeader{
+    "",
+    [](TAdvSmoothPopup* c) { return c->HeaderCaption(); },
+    [](TAdvSmoothPopup* c, const QString& t) { c->setHeaderCaption(t); },
+};
+
 // The kinds whose single text is the Text of a caption object.
 template <class K>
 const NamedText<K> kCaptionObject{
@@ -233,6 +259,14 @@ void TFolderDialogTranslator::GetContent(QObject* Component, IniFile* Ficheiro, 
     exportNamed(Component, Ficheiro, Frame, kFolderTexts);
 }
 
+// Outside a frame each column is guarded: a failure is reported and the next column goes on.
+void TAdvStringGridTranslator::ApplyLanguage(QObject* Component, IniFile* Ficheiro, bool Frame) {
+    applyItems(Component, Ficheiro, Frame, kColumnHeaders<TAdvStringGrid>, !Frame);
+}
+void TAdvStringGridTranslator::GetContent(QObject* Component, IniFile* Ficheiro, bool Frame) {
+    exportItems(Component, Ficheiro, Frame, kColumnHeaders<TAdvStringGrid>);
+}
+
 // The shadow shows the new caption; only the caption has a key.
 void TAdvSmoothLabelTranslator::ApplyLanguage(QObject* Component, IniFile* Ficheiro, bool Frame) {
     auto* label = applyNamed(Component, Ficheiro, Frame, {kCaptionObject<TAdvSmoothLabel>});
@@ -256,6 +290,13 @@ void TAdvSmoothListBoxTranslator::GetContent(QObject* Component, IniFile* Fichei
     exportItems(Component, Ficheiro, Frame, kSmoothItems<TAdvSmoothListBox>);
 }
 
+void TAdvSmoothPopupTranslator::ApplyLanguage(QObject* Component, IniFile* Ficheiro, bool Frame) {
+    applyNamed(Component, Ficheiro, Frame, {kPopupHeader});
+}
+void TAdvSmoothPopupTranslator::GetContent(QObject* Component, IniFile* Ficheiro, bool Frame) {
+    exportNamed(Component, Ficheiro, Frame, {kPopupHeader});
+}
+
 void TAdvSmoothPanelTranslator::ApplyLanguage(QObject* Component, IniFile* Ficheiro, bool Frame) {
     applyNamed(Component, Ficheiro, Frame, {kCaptionObject<TAdvSmoothPanel>});
 }
@@ -270,6 +311,14 @@ void TAdvSmoothSliderTranslator::GetContent(QObject* Component, IniFile* Ficheir
     exportNamed(Component, Ficheiro, Frame, kSliderTexts);
 }
 
+// The selection is left alone.
+void TButtonListTranslator::ApplyLanguage(QObject* Component, IniFile* Ficheiro, bool Frame) {
+    applyItems(Component, Ficheiro, Frame, kStringItems<TButtonList>);
+}
+void TButtonListTranslator::GetContent(QObject* Component, IniFile* Ficheiro, bool Frame) {
+    exportItems(Component, Ficheiro, Frame, kStringItems<TButtonList>);
+}
+
 void TPageControlTranslator::ApplyLanguage(QObject* Component, IniFile* Ficheiro, bool Frame) {
     applyItems(Component, Ficheiro, Frame, kPages<TPageControl>);
 }
@@ -282,6 +331,13 @@ void TsuiPageControlTranslator::ApplyLanguage(QObject* Component, IniFile* Fiche
 }
 void TsuiPageControlTranslator::GetContent(QObject* Component, IniFile* Ficheiro, bool Frame) {
     exportItems(Component, Ficheiro, Frame, kPages<TsuiPageControl>);
+}
+
+void TDBAdvGridTranslator::ApplyLanguage(QObject* Component, IniFile* Ficheiro, bool Frame) {
+    applyItems(Component, Ficheiro, Frame, kColumnItems);
+}
+void TDBAdvGridTranslator::GetContent(QObject* Component, IniFile* Ficheiro, bool Frame) {
+    exportItems(Component, Ficheiro, Frame, kColumnItems);
 }
 
 // The selection is left alone.
@@ -299,6 +355,14 @@ void TAdvSmoothComboBoxTranslator::ApplyLanguage(QObject* Component, IniFile* Fi
 }
 void TAdvSmoothComboBoxTranslator::GetContent(QObject* Component, IniFile* Ficheiro, bool Frame) {
     exportItems(Component, Ficheiro, Frame, kSmoothItems<TAdvSmoothComboBox>);
+}
+
+// Like the string grid: guarded column by column outside a frame.
+void TQVConsumptionGridTranslator::ApplyLanguage(QObject* Component, IniFile* Ficheiro, bool Frame) {
+    applyItems(Component, Ficheiro, Frame, kColumnHeaders<TQVConsumptionGrid>, !Frame);
+}
+void TQVConsumptionGridTranslator::GetContent(QObject* Component, IniFile* Ficheiro, bool Frame) {
+    exportItems(Component, Ficheiro, Frame, kColumnHeaders<TQVConsumptionGrid>);
 }
 
 // ---- registration ----
@@ -362,17 +426,3 @@ void UnregisterTranslators() {
     for (const TTranslatableClass* cls : kTranslatorClasses)
         list->Remove(cls);
 }
-
-// PENDING: kinds still being built elsewhere.
-#define QV_PENDING(T)                                                                                        \
-    void T::ApplyLanguage(QObject*, IniFile*, bool) {                                                        \
-        throw platform::EAbstractError(QStringLiteral("Abstract Error"));                                    \
-    }                                                                                                        \
-    void T::GetContent(QObject*, IniFile*, bool) {                                                           \
-        throw platform::EAbstractError(QStringLiteral("Abstract Error"));                                    \
-    }
-QV_PENDING(TAdvStringGridTranslator)
-QV_PENDING(TAdvSmoothPopupTranslator)
-QV_PENDING(TButtonListTranslator)
-QV_PENDING(TDBAdvGridTranslator)
-QV_PENDING(TQVConsumptionGridTranslator)

@@ -2,6 +2,8 @@
 // order, for a component on a form, inside a frame, on a data module and without owner; edited texts
 // applied back and seen on the widgets; the selection and shadow rules; failures part-way; bad files;
 // the registry at start and stop; and the station's grid titles at start-up.
+#include "components/ButtonList.h"
+#include "components/ConsumptionGrid.h"
 #include "localization/Translators.h"
 #include "platform/Component.h"
 #include "platform/Dialogs.h"
@@ -11,7 +13,10 @@
 #include "widgets/AdvControls.h"
 #include "widgets/AdvSmoothControls.h"
 #include "widgets/AdvSmoothListBox.h"
+#include "widgets/AdvSmoothPopup.h"
+#include "widgets/AdvStringGrid.h"
 #include "widgets/ComCtrls.h"
+#include "widgets/DBAdvGrid.h"
 #include "widgets/DBGrid.h"
 #include "widgets/StdCtrls.h"
 #include "widgets/SuiControls.h"
@@ -52,6 +57,13 @@ QStringList tabTexts(const QTabBar* bar) {
     QStringList out;
     for (int i = 0; i < bar->count(); ++i)
         out << bar->tabText(i);
+    return out;
+}
+// The header row of a string grid: row 0 of every column that has a header text.
+QStringList headerRow(const TAdvStringGrid* grid) {
+    QStringList out;
+    for (int c = 0; c < qMin(grid->ColCount(), grid->ColumnHeaders().Count()); ++c)
+        out << grid->Cells(c, 0);
     return out;
 }
 template <class L> QStringList smoothTexts(const L* list) {
@@ -147,6 +159,19 @@ QList<Kind> kinds() {
               [](QObject* c) {
                   return QStringList{as<TFolderDialog>(c)->Caption(), as<TFolderDialog>(c)->Title()};
               }};
+    k << Kind{"TAdvStringGrid",
+              TAdvStringGridTranslator::StaticClass(),
+              [](QWidget* p, QObject* o, const QString& n) {
+                  auto* grid = make<TAdvStringGrid>(p, o, n);
+                  grid->setColCount(5); // more columns than header texts: only the texts count
+                  grid->setRowCount(3);
+                  grid->ColumnHeaders().assign({"Código", "Nome", "Preço"});
+                  grid->setCells(1, 1, "Água");
+                  return grid;
+              },
+              {"_0", "_1", "_2"},
+              {"Código", "Nome", "Preço"},
+              [](QObject* c) { return headerRow(as<TAdvStringGrid>(c)); }};
     k << Kind{"TAdvSmoothLabel",
               TAdvSmoothLabelTranslator::StaticClass(),
               [](QWidget* p, QObject* o, const QString& n) {
@@ -180,6 +205,16 @@ QList<Kind> kinds() {
               {"_0", "_1"},
               {"Entradas", "Saídas"},
               [](QObject* c) { return smoothTexts(as<TAdvSmoothListBox>(c)); }};
+    k << Kind{"TAdvSmoothPopup",
+              TAdvSmoothPopupTranslator::StaticClass(),
+              [](QWidget* p, QObject* o, const QString& n) {
+                  auto* popup = make<TAdvSmoothPopup>(p, o, n);
+                  popup->setHeaderCaption("Escolha");
+                  return popup;
+              },
+              {""},
+              {"Escolha"},
+              [](QObject* c) { return QStringList{as<TAdvSmoothPopup>(c)->HeaderCaption()}; }};
     k << Kind{"TAdvSmoothPanel",
               TAdvSmoothPanelTranslator::StaticClass(),
               [](QWidget* p, QObject* o, const QString& n) {
@@ -211,6 +246,16 @@ QList<Kind> kinds() {
                   slider->setState(state);
                   return QStringList{on, off};
               }};
+    k << Kind{"TButtonList",
+              TButtonListTranslator::StaticClass(),
+              [](QWidget* p, QObject* o, const QString& n) {
+                  auto* list = make<TButtonList>(p, o, n);
+                  list->setItems({"Mesa", "Balcão"});
+                  return list;
+              },
+              {"_0", "_1"},
+              {"Mesa", "Balcão"},
+              [](QObject* c) { return as<TButtonList>(c)->Items(); }};
     k << Kind{"TPageControl",
               TPageControlTranslator::StaticClass(),
               [](QWidget* p, QObject* o, const QString& n) {
@@ -234,6 +279,21 @@ QList<Kind> kinds() {
               {"_0", "_1"},
               {"Cartões", "Consumos"},
               [](QObject* c) { return tabTexts(as<TsuiPageControl>(c)->tabBar()); }};
+    k << Kind{"TDBAdvGrid",
+              TDBAdvGridTranslator::StaticClass(),
+              [](QWidget* p, QObject* o, const QString& n) {
+                  auto* grid = make<TDBAdvGrid>(p, o, n);
+                  grid->Columns().Add("nome", "Nome", 90);
+                  grid->Columns().Add("preco", "Preço", 60);
+                  grid->ColumnHeaders().assign({"x", "y"}); // inherited, not one of its texts
+                  return grid;
+              },
+              {"_0", "_1"},
+              {"Nome", "Preço"},
+              [](QObject* c) {
+                  auto* grid = as<TDBAdvGrid>(c);
+                  return QStringList{grid->headerText(0), grid->headerText(1)};
+              }};
     k << Kind{"TListBox",
               TListBoxTranslator::StaticClass(),
               [](QWidget* p, QObject* o, const QString& n) {
@@ -256,6 +316,17 @@ QList<Kind> kinds() {
               {"_0", "_1", "_2"},
               {"Pequeno", "Médio", "Grande"},
               [](QObject* c) { return smoothTexts(as<TAdvSmoothComboBox>(c)); }};
+    k << Kind{"TQVConsumptionGrid",
+              TQVConsumptionGridTranslator::StaticClass(),
+              [](QWidget* p, QObject* o, const QString& n) {
+                  auto* grid = make<TQVConsumptionGrid>(p, o, n);
+                  grid->AddColumn(TColumnType(2), 150, "Artigo");
+                  grid->AddColumn(TColumnType(3), 40, "");
+                  return grid;
+              },
+              {"_0", "_1"},
+              {"Artigo", "Qtd"},
+              [](QObject* c) { return headerRow(as<TQVConsumptionGrid>(c)); }};
     return k;
 }
 
@@ -310,6 +381,9 @@ private slots:
     void emptyLists();
     void combosSelectFirstItem_data();
     void combosSelectFirstItem();
+    void stringGridColumnFailure_data();
+    void stringGridColumnFailure();
+    void dbAdvGridLeavesColumnHeaders();
     void smoothLabelShadowFollowsCaption();
     void folderDialogShowsItsTexts();
     void wrongClass_data();
@@ -425,6 +499,11 @@ void tst_Translators::everyKind() {
             const QString shots = qEnvironmentVariable("QV_SCREENSHOTS");
             if (!shots.isEmpty())
                 w.form.grab().save(shots + "/" + kindName + ".png");
+            if (auto* popup = qobject_cast<TAdvSmoothPopup*>(component); popup && !shots.isEmpty()) {
+                popup->PopupAt(40, 40);
+                popup->grab().save(shots + "/" + kindName + "-open.png");
+                popup->ClosePopup();
+            }
         }
     }
 }
@@ -551,6 +630,80 @@ void tst_Translators::combosSelectFirstItem() {
     list->setItemIndex(2);
     lk.translator->Create()->ApplyLanguage(list, &file, false);
     QCOMPARE(list->ItemIndex(), 2);
+}
+
+void tst_Translators::stringGridColumnFailure_data() {
+    QTest::addColumn<QString>("kindName");
+    QTest::newRow("TAdvStringGrid") << "TAdvStringGrid";
+    QTest::newRow("TQVConsumptionGrid") << "TQVConsumptionGrid";
+}
+
+// A header that refuses its new text: outside a frame one message names the grid and the other columns
+// are translated; inside a frame the error ends the call.
+void tst_Translators::stringGridColumnFailure() {
+    QFETCH(QString, kindName);
+    const Kind k = kind(kindName);
+    for (bool frame : {false, true}) {
+        Windows w;
+        auto* grid = qobject_cast<TAdvStringGrid*>(k.make(&w.form, &w.form, "grelha"));
+        TStringList& headers = grid->ColumnHeaders();
+        const QString refused = "EN " + k.texts[0];
+        bool thrown = false;
+        headers.OnChange = [&, repaint = headers.OnChange] {
+            if (repaint)
+                repaint();
+            if (!thrown && headers.toStringList().contains(refused)) {
+                thrown = true;
+                throw EConvertError("refused");
+            }
+        };
+        const QString prefix = frame ? "Frame_" : "";
+        IniFile file(path());
+        for (int i = 0; i < k.texts.size(); ++i)
+            file.writeString("Principal", prefix + "grelha_" + QString::number(i), "EN " + k.texts[i]);
+        m_dialogs->clear();
+        if (frame) {
+            QVERIFY_THROWS_EXCEPTION(EConvertError, k.translator->Create()->ApplyLanguage(grid, &file, true));
+            QVERIFY(m_dialogs->entries().isEmpty());
+            QCOMPARE(headerRow(grid).mid(1), k.texts.mid(1)); // the columns after it were not reached
+        } else {
+            k.translator->Create()->ApplyLanguage(grid, &file, false);
+            QCOMPARE(m_dialogs->entries().size(), 1);
+            QCOMPARE(m_dialogs->entries()[0].text, "Error translating grelha");
+            QCOMPARE(m_dialogs->entries()[0].caption, "Error");
+            QCOMPARE(headerRow(grid).mid(1), edited(k.texts).mid(1));
+        }
+        headers.OnChange = nullptr;
+        QFile::remove(path());
+    }
+}
+
+// The column items' headers are its texts; the header list it inherits is neither written nor read.
+void tst_Translators::dbAdvGridLeavesColumnHeaders() {
+    Windows w;
+    const Kind k = kind("TDBAdvGrid");
+    auto* grid = qobject_cast<TDBAdvGrid*>(k.make(&w.form, &w.form, "dados"));
+    IniFile file(path());
+    TDBAdvGridTranslator().GetContent(grid, &file, false);
+    QCOMPARE(fileLines(), QStringList({"[Principal]", "dados_0=Nome", "dados_1=Preço"}));
+    file.writeString("Principal", "dados_0", "Name");
+    file.writeString("Principal", "dados_1", "Price");
+    TDBAdvGridTranslator().ApplyLanguage(grid, &file, false);
+    QCOMPARE(grid->ColumnHeaders().toStringList(), QStringList({"x", "y"}));
+    QCOMPARE(grid->headerText(0), "Name");
+    QCOMPARE(grid->headerText(1), "Price");
+    QStandardItemModel rows(1, 2);
+    rows.setHorizontalHeaderLabels({"preco", "nome"});
+    rows.setItem(0, 0, new QStandardItem("1,50"));
+    rows.setItem(0, 1, new QStandardItem("Café"));
+    grid->LoadFromModel(&rows);
+    QCOMPARE(grid->Cells(0, 1), "Café");
+    QCOMPARE(grid->Cells(1, 1), "1,50");
+    grid->resize(200, 100);
+    w.form.show();
+    const QString shots = qEnvironmentVariable("QV_SCREENSHOTS");
+    if (!shots.isEmpty())
+        grid->grab().save(shots + "/dbadvgrid.png");
 }
 
 // The shadow shows the new caption, framed or not; the file holds only the caption's key.

@@ -883,28 +883,39 @@ void tst_Translators::registryAtStartAndStop() {
 }
 
 void tst_Translators::stationGridTitles_data() {
+    QTest::addColumn<QString>("country");
     QTest::addColumn<QByteArray>("languageFile");
     QTest::addColumn<QStringList>("titles");
-    QTest::newRow("lista_0 in EN.lng")
-        << QByteArray("[main]\r\nlista_0=Time\r\n") << QStringList{"Time", "Qtd", "Artigo", "Valor"};
-    QTest::newRow("section without the grid's keys")
-        << QByteArray("[main]\r\nCaption=Checkout\r\n") << QStringList{"Hora", "Qtd", "Artigo", "Valor"};
-    QTest::newRow("no EN.lng: exported, then applied")
-        << QByteArray() << QStringList{"Hora", "Qtd", "Artigo", "Valor"};
+    const QStringList portuguese{"Hora", "Qtd", "Artigo", "Valor"};
+    QTest::newRow("EN, lista_0 in EN.lng")
+        << "EN" << QByteArray("[main]\r\nlista_0=Time\r\n") << QStringList{"Time", "Qtd", "Artigo", "Valor"};
+    QTest::newRow("EN, section without the grid's keys")
+        << "EN" << QByteArray("[main]\r\nCaption=Checkout\r\n") << portuguese;
+    QTest::newRow("EN, no EN.lng: exported, then applied") << "EN" << QByteArray() << portuguese;
+    QTest::newRow("PT is never translated") << "PT" << QByteArray("[main]\r\nlista_0=Time\r\n") << portuguese;
 }
 
-// The station started with country code EN, translators registered first as the program does.
+// The station started with a country code, translators registered first as the program does.
 void tst_Translators::stationGridTitles() {
+    QFETCH(QString, country);
     QFETCH(QByteArray, languageFile);
     QFETCH(QStringList, titles);
     testsupport::StationFixture f;
-    f.setting("COUNTRYCODE", "EN");
-    const QString lng = f.dir() + "/EN.lng";
+    f.setting("COUNTRYCODE", country);
+    const QString lng = f.dir() + "/" + country + ".lng";
     if (!languageFile.isEmpty()) {
         QFile file(lng);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(languageFile);
     }
+    // A card with open lines: its check shows the movements in the grid.
+    f.setting("Mostrar Movimentos", "1");
+    testsupport::PosFixture::Card card;
+    card.numero = 5;
+    card.estado = 1;
+    f.pos().addCard(card);
+    f.pos().addConsumption(5, 7.5, QDateTime(QDate(2024, 5, 17), QTime(21, 40)), 0, "Gin tónico", 1);
+    f.pos().addConsumption(5, 2.0, QDateTime(QDate(2024, 5, 17), QTime(21, 55)), 0, "Água", 2);
     Tmain& station = f.start();
     QVERIFY(f.dialogs().exceptions().isEmpty());
     auto* lista = station.findChild<TDBGrid*>("lista");
@@ -913,10 +924,14 @@ void tst_Translators::stationGridTitles() {
     if (languageFile.isEmpty())
         QCOMPARE(IniFile(lng).readString("main", "lista_3", ""), "Valor");
 
-    lista->show();
+    f.swipe("5");
+    QVERIFY(lista->isVisible());
+    QCOMPARE(lista->rowCount(), 2);
+    QCOMPARE(headerTexts(lista->model()), titles);
     const QString shots = qEnvironmentVariable("QV_SCREENSHOTS");
     if (!shots.isEmpty())
-        station.grab().save(shots + "/station-" + QString(QTest::currentDataTag()).left(10) + ".png");
+        station.grab().save(shots + "/station-" + country + "-" + QString::number(languageFile.size()) +
+                            ".png");
 }
 
 QTEST_MAIN(tst_Translators)

@@ -380,7 +380,8 @@ void TAdvSmoothPopup::paintEvent(QPaintEvent*) {
     shape.addRect(QRectF(b));
     shape.addPolygon(QPolygonF(arrowPolygon()));
     shape.setFillRule(Qt::WindingFill);
-    p.fillPath(shape.simplified(), fill);
+    const QPainterPath outline = shape.simplified();
+    p.fillPath(outline, fill);
 
     p.save();
     const QRect header = headerRect();
@@ -393,7 +394,7 @@ void TAdvSmoothPopup::paintEvent(QPaintEvent*) {
     p.drawLine(header.bottomLeft(), header.bottomRight());
     p.setPen(body.darker(int(150 + 100 * m_shadowIntensity)));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(shape.simplified().translated(0, 0));
+    p.drawPath(outline);
     p.restore();
 
     // Captions take the room the buttons of their band leave.
@@ -432,11 +433,13 @@ void TAdvSmoothPopup::paintEvent(QPaintEvent*) {
     for (int i = 0; i < m_buttons->Count(); ++i) {
         const QRectF r = QRectF(buttonRect(i)).adjusted(0.5, 0.5, -0.5, -0.5);
         const bool down = i == m_pressed;
+        // Glass: a light upper half over the button colour, darker while pressed.
+        const double light = down ? 0.1 : 0.35;
         QLinearGradient g(r.topLeft(), r.bottomLeft());
-        g.setColorAt(0, down ? face.darker(130) : face.lighter(260));
-        g.setColorAt(0.5, down ? face.darker(110) : face.lighter(160));
-        g.setColorAt(0.51, down ? face : face.lighter(120));
-        g.setColorAt(1, down ? face.lighter(140) : face.lighter(180));
+        g.setColorAt(0, widgets::mix(face, Qt::white, light + 0.15));
+        g.setColorAt(0.5, widgets::mix(face, Qt::white, light));
+        g.setColorAt(0.51, widgets::mix(face, Qt::white, light / 3));
+        g.setColorAt(1, widgets::mix(face, Qt::white, light / 1.5));
         p.save();
         p.setPen(QColor(255, 255, 255, 120));
         p.setBrush(g);

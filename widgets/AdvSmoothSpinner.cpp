@@ -95,9 +95,10 @@ void TAdvSmoothSpinnerColumn::setHoverFont(const QFont& font) {
 int TAdvSmoothSpinnerColumn::itemCount() const {
     if (m_rangeType == rtCustom)
         return m_customItems->Count();
-    if (m_rangeTo < m_rangeFrom)
+    if (!(m_rangeTo >= m_rangeFrom))
         return 0;
-    return int(std::floor((m_rangeTo - m_rangeFrom) / m_step + 1e-9)) + 1;
+    // A wheel of more than a million numbers is no picker any more; keep the count an int.
+    return int(std::min(1e6, std::floor((m_rangeTo - m_rangeFrom) / m_step + 1e-9) + 1));
 }
 
 QString TAdvSmoothSpinnerColumn::itemText(int index) const {
@@ -326,12 +327,17 @@ void TAdvSmoothSpinner::glideStep() {
 
 void TAdvSmoothSpinner::wheelEvent(QWheelEvent* event) {
     const int column = columnAt(event->position().toPoint());
-    const int notches = event->angleDelta().y() / 120;
-    if (column < 0 || notches == 0) {
+    if (column < 0) {
         event->ignore();
         return;
     }
     event->accept();
+    // Fine-grained wheels and touchpads send parts of a notch; a whole notch turns one item.
+    m_wheelRest += event->angleDelta().y();
+    const int notches = m_wheelRest / 120;
+    m_wheelRest -= notches * 120;
+    if (notches == 0)
+        return;
     // Turning the wheel away from you brings the earlier items down into the band.
     turnTo(column, m_columns->Items(column)->m_slot - notches);
 }
@@ -466,7 +472,7 @@ void TAdvSmoothSpinner::paintEvent(QPaintEvent*) {
     p.setPen(s.bandLine);
     p.drawLine(band.topLeft(), band.topRight());
     p.drawLine(band.bottomLeft(), band.bottomRight());
-    if (hasFocus() && m_columns->Count() > 0) {
+    if (hasFocus() && TabStop() && m_columns->Count() > 0) {
         const QRect col = columnRect(std::clamp(m_activeColumn, 0, m_columns->Count() - 1));
         p.setPen(QPen(s.bandLine, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);

@@ -230,4 +230,5 @@ private:
     double m_dragShown = 0;
     bool m_dragMoved = false;
     QPoint m_hover{-1, -1};
+    int m_wheelRest = 0; // wheel movement short of a whole notch
 };

@@ -152,8 +152,11 @@ QString TQVConsumptionGrid::GetColumnCaption(TColumnType ColumnType) const {
 
 // The header text a new column gets; raises before anything of the grid changes.
 QString TQVConsumptionGrid::headerFor(const QString& ColumnType, const QString& Caption) const {
-    if (FLanguagePack)
-        return GetColumnCaption(TColumnType(StrToInt(ColumnType)));
+    if (FLanguagePack) {
+        // A number past the type range names no type (it must not wrap round onto one).
+        const int type = StrToInt(ColumnType);
+        return type >= 1 && type <= 10 ? GetColumnCaption(TColumnType(type)) : QString();
+    }
     if (!Caption.isEmpty())
         return Caption;
     return DefaultColumnHeaders->Strings(StrToInt(ColumnType) - 1);

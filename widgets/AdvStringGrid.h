@@ -13,6 +13,7 @@
 //   breaks lines; without it the text is one line. WordWrap wraps at the cell's width.
 // - markup: <i>…</i>, <b>…</b>, <u>…</u> and <font color="#RRGGBB">…</font> inside a text are drawn as
 //   italic, bold, underlined and coloured text; every other character, "<" and "&" included, is text.
+// - a cell whose FontName is Wingdings shows the Unicode symbols of its codes (Symbola draws them).
 // - a picture added to a cell is drawn inside the cell's padding at its alignment, under the text.
 // Row 0 shows ColumnHeaders[c] above every column c that exists; a header without a column is kept
 // but not shown.
@@ -113,7 +114,7 @@ public:
     bool FixedRowAlways() const { return m_fixedRowAlways; }
     void setFixedRowAlways(bool always);
 
-    // Positions outside the grid raise EListError.
+    // Positions outside the grid raise EListError. Sizes are clamped to 0 .. 1048575 pixels.
     int ColWidths(int col) const;
     void setColWidths(int col, int width);
     int RowHeights(int row) const;
@@ -196,6 +197,9 @@ public:
 
     // A cell text with the grid's markup as rich text (HTML) for QTextDocument; exposed for tests.
     static QString markupToHtml(const QString& text, bool multiline);
+    // The Unicode symbols that the Wingdings font shows for the codes of text (0x21 to 0x4E); other
+    // characters stay. A cell whose FontName is Wingdings is drawn this way, from the Symbola font.
+    static QString wingdingsToUnicode(const QString& text);
 
 signals:
     void repaintRequested();
@@ -215,6 +219,7 @@ private:
     void paintCell(QPainter* painter, const QRect& rect, int col, int row, bool selected) const;
     QSize cellContentSize(int col, int row) const;
     QFont cellFont(int col, int row) const;
+    QString shownText(int col, int row) const;
     void applySelectionMode();
 
     TAdvStringGridModel* m_model;

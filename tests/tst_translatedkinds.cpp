@@ -151,6 +151,20 @@ void tst_TranslatedKinds::pageControlCountsHiddenPages() {
     QVERIFY(!control.isTabVisible(1));
     hidden->setCaption("Advanced");
     QCOMPARE(control.tabText(1), "Advanced");
+
+    // Pages added the tab widget's own way: the tab holds the caption; a page of another kind is refused.
+    auto* sheet = new TTabSheet;
+    control.addTab(sheet, "Extra");
+    QCOMPARE(control.Pages(3)->Caption(), "Extra");
+    QCOMPARE(sheet->PageControl(), &control);
+    control.addTab(new QWidget, "Plain");
+    QVERIFY_THROWS_EXCEPTION(EInvalidCast, control.Pages(4));
+    TTabSheet loose;
+    loose.setCaption("Solta");
+    loose.setTabVisible(false);
+    QCOMPARE(loose.Caption(), "Solta");
+    QVERIFY(!loose.TabVisible());
+    QCOMPARE(loose.PageIndex(), -1);
 }
 
 void tst_TranslatedKinds::sliderFlipsByClickAndKey() {

@@ -116,20 +116,37 @@ QTreeWidgetItem* TListView::AddItem(const QStringList& texts) {
 
 TTabSheet::TTabSheet(QWidget* parent) : QWidget(parent) {}
 
+// A tab widget keeps its pages in a stack of its own.
+TPageControl* TTabSheet::PageControl() const {
+    const QWidget* stack = parentWidget();
+    return stack ? qobject_cast<TPageControl*>(stack->parentWidget()) : nullptr;
+}
+
 int TTabSheet::PageIndex() const {
-    return m_control ? m_control->indexOf(const_cast<TTabSheet*>(this)) : -1;
+    const TPageControl* control = PageControl();
+    return control ? control->indexOf(const_cast<TTabSheet*>(this)) : -1;
+}
+
+QString TTabSheet::Caption() const {
+    const int index = PageIndex();
+    return index >= 0 ? PageControl()->tabText(index) : m_caption;
 }
 
 void TTabSheet::setCaption(const QString& caption) {
     m_caption = caption;
     if (const int index = PageIndex(); index >= 0)
-        m_control->setTabText(index, caption);
+        PageControl()->setTabText(index, caption);
+}
+
+bool TTabSheet::TabVisible() const {
+    const int index = PageIndex();
+    return index >= 0 ? PageControl()->isTabVisible(index) : m_tabVisible;
 }
 
 void TTabSheet::setTabVisible(bool visible) {
     m_tabVisible = visible;
     if (const int index = PageIndex(); index >= 0)
-        m_control->setTabVisible(index, visible);
+        PageControl()->setTabVisible(index, visible);
 }
 
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
@@ -139,13 +156,13 @@ TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
 TTabSheet* TPageControl::Pages(int index) const {
     if (index < 0 || index >= count())
         outOfBounds(index);
-    return qobject_cast<TTabSheet*>(widget(index));
+    if (auto* sheet = qobject_cast<TTabSheet*>(widget(index)))
+        return sheet;
+    throw platform::EInvalidCast(QStringLiteral("Invalid class typecast"));
 }
 
 TTabSheet* TPageControl::AddPage(const QString& caption) {
     auto* sheet = new TTabSheet;
-    sheet->m_control = this;
-    sheet->m_caption = caption;
     addTab(sheet, caption);
     return sheet;
 }

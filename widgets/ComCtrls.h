@@ -83,23 +83,22 @@ private:
 class TPageControl;
 
 // One page of a page control. Its Caption is its tab's text; a page whose TabVisible is false keeps its
-// place (and its number) among the pages but shows no tab.
+// place (and its number) among the pages but shows no tab. While the page sits in a page control its tab
+// holds both, however the page was added; a loose page keeps them itself.
 class TTabSheet : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_PROPERTY(bool TabVisible READ TabVisible WRITE setTabVisible)
 public:
     explicit TTabSheet(QWidget* parent = nullptr);
-    TPageControl* PageControl() const { return m_control; }
-    QString Caption() const { return m_caption; }
+    TPageControl* PageControl() const;
+    QString Caption() const;
     void setCaption(const QString& caption);
-    bool TabVisible() const { return m_tabVisible; }
+    bool TabVisible() const;
     void setTabVisible(bool visible);
     int PageIndex() const;
 
 private:
-    friend class TPageControl;
-    TPageControl* m_control = nullptr;
     QString m_caption;
     bool m_tabVisible = true;
 };
@@ -111,6 +110,7 @@ public:
     explicit TPageControl(QWidget* parent = nullptr);
     // Every page, hidden tabs included.
     int PageCount() const { return count(); }
+    // EListError outside the pages; EInvalidCast for a page that is no TTabSheet.
     TTabSheet* Pages(int index) const;
     // A new last page; the control takes the sheet over as its Qt parent.
     TTabSheet* AddPage(const QString& caption);

@@ -562,6 +562,14 @@ void tst_Translators::emptyLists_data() {
     QTest::newRow("TListBox") << "TListBox" << F([](QWidget* p) { return make<TListBox>(p, p, "vazio"); });
     QTest::newRow("TAdvSmoothComboBox")
         << "TAdvSmoothComboBox" << F([](QWidget* p) { return make<TAdvSmoothComboBox>(p, p, "vazio"); });
+    QTest::newRow("TAdvStringGrid") << "TAdvStringGrid"
+                                    << F([](QWidget* p) { return make<TAdvStringGrid>(p, p, "vazio"); });
+    QTest::newRow("TButtonList") << "TButtonList"
+                                 << F([](QWidget* p) { return make<TButtonList>(p, p, "vazio"); });
+    QTest::newRow("TDBAdvGrid") << "TDBAdvGrid"
+                                << F([](QWidget* p) { return make<TDBAdvGrid>(p, p, "vazio"); });
+    QTest::newRow("TQVConsumptionGrid")
+        << "TQVConsumptionGrid" << F([](QWidget* p) { return make<TQVConsumptionGrid>(p, p, "vazio"); });
 }
 
 void tst_Translators::emptyLists() {

@@ -16,11 +16,7 @@ TAdvComboBox::TAdvComboBox(QWidget* parent) : QComboBox(parent) {
 }
 
 QStringList TAdvComboBox::Items() const {
-    QStringList items;
-    items.reserve(count());
-    for (int i = 0; i < count(); ++i)
-        items << itemText(i);
-    return items;
+    return comboItems(this);
 }
 
 void TAdvComboBox::setItems(const QStringList& items) {
@@ -28,23 +24,19 @@ void TAdvComboBox::setItems(const QStringList& items) {
     const int index = currentIndex();
     clear();
     addItems(items);
-    setCurrentIndex(index < count() ? index : -1);
+    setComboItemIndex(this, index);
 }
 
 QString TAdvComboBox::Item(int index) const {
-    if (index < 0 || index >= count())
-        outOfBounds(index);
-    return itemText(index);
+    return comboItem(this, index);
 }
 
 void TAdvComboBox::setItem(int index, const QString& text) {
-    if (index < 0 || index >= count())
-        outOfBounds(index);
-    setItemText(index, text);
+    setComboItem(this, index, text);
 }
 
 void TAdvComboBox::setItemIndex(int index) {
-    setCurrentIndex(index >= 0 && index < count() ? index : -1);
+    setComboItemIndex(this, index);
 }
 
 // ---- caption objects ----

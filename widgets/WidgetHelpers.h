@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -29,6 +30,32 @@ inline void plainLabel(QLabel* label) {
 
 [[noreturn]] inline void outOfBounds(int index) {
     throw platform::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+}
+
+// A combo box's items as the original kinds reach them: the whole list, or one item by position.
+inline QStringList comboItems(const QComboBox* combo) {
+    QStringList items;
+    items.reserve(combo->count());
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+inline QString comboItem(const QComboBox* combo, int index) {
+    if (index < 0 || index >= combo->count())
+        outOfBounds(index);
+    return combo->itemText(index);
+}
+
+inline void setComboItem(QComboBox* combo, int index, const QString& text) {
+    if (index < 0 || index >= combo->count())
+        outOfBounds(index);
+    combo->setItemText(index, text);
+}
+
+// Any position outside the items selects nothing.
+inline void setComboItemIndex(QComboBox* combo, int index) {
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
 }
 
 inline QColor mix(const QColor& a, const QColor& b, double t) {

@@ -1,13 +1,9 @@
 #include "widgets/AdvSmoothControls.h"
 
+#include "widgets/WidgetHelpers.h"
+
 #include <QPainter>
 #include <QPainterPath>
-
-QFont widgets::fittedFont(QFont font, const QString& text, int width) {
-    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > width)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    return font;
-}
 
 // ---- label ----
 

@@ -6,11 +6,6 @@
 #include <QAbstractButton>
 #include <QFont>
 
-namespace widgets {
-// font, made smaller step by step (not below 6 points) until text fits into width; never larger.
-QFont fittedFont(QFont font, const QString& text, int width);
-} // namespace widgets
-
 class TAdvSmoothLabelCaption : public TCaptionText {
     Q_OBJECT
 public:

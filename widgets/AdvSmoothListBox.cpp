@@ -1,6 +1,5 @@
 #include "widgets/AdvSmoothListBox.h"
 
-#include "widgets/AdvSmoothControls.h"
 #include "widgets/WidgetHelpers.h"
 
 #include <QKeyEvent>

@@ -22,11 +22,7 @@ protected:
         painter->drawLine(rect.bottomLeft(), rect.bottomRight());
         const QRect text = rect.adjusted(4, 0, -4, 0);
         const QString header = m_grid->headerText(logicalIndex);
-        QFont font = m_grid->FixedFont();
-        // Smaller rather than cut: a translated header may be longer than its column.
-        while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(header) > text.width())
-            font.setPointSizeF(font.pointSizeF() - 0.5);
-        painter->setFont(font);
+        painter->setFont(fittedFont(m_grid->FixedFont(), header, text.width()));
         painter->setPen(m_grid->palette().color(QPalette::WindowText));
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, header);
         painter->restore();

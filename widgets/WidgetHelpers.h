@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -30,6 +32,14 @@ inline void plainLabel(QLabel* label) {
 
 [[noreturn]] inline void outOfBounds(int index) {
     throw platform::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+}
+
+// font, made smaller step by step (not below 6 points) until text fits into width; never larger. Texts
+// from language files may be longer than the designer planned: drawn smaller rather than cut.
+inline QFont fittedFont(QFont font, const QString& text, int width) {
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
 }
 
 // A combo box's items as the original kinds reach them: the whole list, or one item by position.

@@ -836,7 +836,7 @@ void tst_Translators::badLanguageFiles_data() {
 // Every kind keeps its texts; a huge value under a key gives its first 2047 characters.
 void tst_Translators::badLanguageFiles() {
     QFETCH(int, kindOfFile);
-    QByteArray huge(5'000'000, 'x');
+    QByteArray huge(300'000, 'x');
     if (kindOfFile == 1)
         QVERIFY(QDir().mkpath(path()));
     if (kindOfFile == 2) {

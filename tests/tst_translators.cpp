@@ -345,7 +345,8 @@ QStringList edited(const QStringList& texts) {
     return out;
 }
 
-// A form with a frame, and a data module, as the windows that own the translated components.
+// A form owning a frame and a data module: the windows that own the translated components. A component of
+// the data module belongs to the data module's section, the nearest window up its owner chain.
 struct Windows {
     TForm form;
     TFrame* frame;
@@ -356,6 +357,7 @@ struct Windows {
         form.resize(420, 300);
         frame = make<TFrame>(&form, &form, "quadro");
         module.setObjectName("Dados");
+        setOwner(&module, &form);
     }
 };
 

@@ -287,6 +287,7 @@ void tst_TranslatedKinds::captionBarsFitTheirFont() {
     QFont big = panel.font();
     big.setPointSize(24);
     panel.setFont(big);
+    QVERIFY(panel.Caption()->Height() >= QFontMetrics(big).height());
     panel.Caption()->setHeight(4); // too low for the font: the bar grows
     QVERIFY(panel.Caption()->Height() >= QFontMetrics(big).height());
     QCOMPARE(panel.contentsMargins().top(), panel.Caption()->Height());
@@ -296,6 +297,8 @@ void tst_TranslatedKinds::captionBarsFitTheirFont() {
 
     TAdvSmoothPanel smooth;
     smooth.Caption()->setText("Resumo");
+    smooth.setFont(big);
+    QVERIFY(smooth.captionRect().height() >= QFontMetrics(big).height());
     QVERIFY(smooth.contentsMargins().top() > smooth.captionRect().bottom());
 }
 

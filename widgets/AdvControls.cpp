@@ -113,6 +113,12 @@ void TAdvPanel::captionChanged() {
     update();
 }
 
+void TAdvPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        captionChanged(); // the caption's room follows the font
+}
+
 void TAdvPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));

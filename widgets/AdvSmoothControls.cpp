@@ -78,6 +78,12 @@ void TAdvSmoothPanel::captionChanged() {
     update();
 }
 
+void TAdvSmoothPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        captionChanged(); // the caption's room follows the font
+}
+
 void TAdvSmoothPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

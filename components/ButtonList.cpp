@@ -3,7 +3,6 @@
 #include "platform/Screen.h"
 #include "widgets/AdvSmoothPopup.h"
 #include "widgets/AdvSmoothSpinner.h"
-#include "widgets/WidgetHelpers.h"
 
 #include <cmath>
 
@@ -37,7 +36,7 @@ TButtonList::TButtonList(QWidget* parent, QObject* AOwner) : TAdvGlowButton(pare
     setRounded(false);
     setWordWrap(false);
 
-    FItems.clear();
+    FItems.Clear();
     FListButtonCaption = QStringLiteral("Seleccionar");
     setItemIndex(-1);
     FPopUpColor = 0x002D1606;
@@ -93,19 +92,7 @@ void TButtonList::setListButtonCaption(const QString& caption) {
 }
 
 void TButtonList::setItems(const QStringList& items) {
-    FItems = items;
-}
-
-QString TButtonList::Item(int index) const {
-    if (index < 0 || index >= ItemCount())
-        widgets::outOfBounds(index);
-    return FItems.at(index);
-}
-
-void TButtonList::setItem(int index, const QString& text) {
-    if (index < 0 || index >= ItemCount())
-        widgets::outOfBounds(index);
-    FItems[index] = text;
+    FItems.assign(items);
 }
 
 void TButtonList::setItemIndex(int index) {
@@ -128,14 +115,14 @@ void TButtonList::setBigDropDown(bool on) {
 void TButtonList::Click() {
     if (platform::isDesigning(this))
         return;
-    if (!FItems.isEmpty()) {
+    if (FItems.Count() > 0) {
         TAdvSmoothSpinnerColumns* columns = FItemList->Columns();
         columns->Clear();
         TAdvSmoothSpinnerColumn* column = columns->Add();
         column->setRangeType(TAdvSmoothSpinnerColumn::rtCustom);
-        for (const QString& text : FItems)
-            column->CustomItems()->Add()->setText(text);
-        column->setCyclic(FItems.size() > 5);
+        for (int i = 0; i < FItems.Count(); ++i)
+            column->CustomItems()->Add()->setText(FItems.Strings(i));
+        column->setCyclic(FItems.Count() > 5);
         column->setStep(1);
         column->setSelectedValue(FItemIndex > -1 ? FItemIndex : 0);
         column->setFont(font());

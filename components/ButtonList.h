@@ -6,6 +6,7 @@
 // click does nothing.
 #include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/StringList.h"
 #include "widgets/AdvGlowButton.h"
 
 #include <QStringList>
@@ -31,7 +32,7 @@ public:
     void setListButtonCaption(const QString& caption);
     platform::TNotifyEvent OnChange() const { return FOnChange; }
     void setOnChange(const platform::TNotifyEvent& handler) { FOnChange = handler; }
-    QStringList Items() const { return FItems; }
+    QStringList Items() const { return FItems.toStringList(); }
     // Copies the texts; Caption and ItemIndex stay as they are.
     void setItems(const QStringList& items);
     int ItemIndex() const { return FItemIndex; }
@@ -46,9 +47,9 @@ public:
 
     // The item list one text at a time (as a translator walks it); Item and setItem throw EListError
     // outside 0..ItemCount()-1.
-    int ItemCount() const { return int(FItems.size()); }
-    QString Item(int index) const;
-    void setItem(int index, const QString& text);
+    int ItemCount() const { return FItems.Count(); }
+    QString Item(int index) const { return FItems.Strings(index); }
+    void setItem(int index, const QString& text) { FItems.setStrings(index, text); }
 
     // The wheel and the popup (nullptr in design mode).
     TAdvSmoothSpinner* ItemList() const { return FItemList; }
@@ -63,7 +64,7 @@ private:
     void ListButtonClick(QObject* Sender, int Index);
     void placePopUp();
 
-    QStringList FItems;
+    platform::TStringList FItems;
     int FItemIndex = -1;
     platform::TNotifyEvent FOnChange;
     TAdvSmoothSpinner* FItemList = nullptr;

@@ -158,6 +158,11 @@ private:
     void UpdateSelectedComments(QObject* Sender, int ACol, int ARow, bool& CanSelect);
     void SetupConnection();
     static QString FormatMoney(platform::TFloatFormat Format, int Decimals, platform::Currency Value);
+    void loadRecords(platform::Query& query, int Table, int Seat, bool hasDevPOS);
+    void drawCell(const platform::Query& query, int col, int row);
+    void addRecordComments(const platform::Query& query, int row);
+    void addLineComments(const platform::Query& query, int row, int Table, int Seat, bool hasDevPOS);
+    void addTypeValueLines(platform::Query& query, int row);
 
     platform::TFloatFormat _currencyFormat = platform::ffCurrency;
     QString _UDLFilePriority;

@@ -26,18 +26,82 @@ CREATE TABLE clientes (
     foto   BLOB
 );
 
--- A card's lines stand at table 2000 + card number; id2 = 0 marks an open main line.
+-- The open lines of every table and seat. A card's lines stand at table 2000 + card number. id2 = 0 marks
+-- a main line; a line attached to another (an extra, an observation) holds that line's id in id2.
+-- impstatus: 0 not sent, 1 sent to the kitchen, 2 held, 3 other. podeapagar 1: a new line that may still
+-- be deleted. ordempedido below 0: a returned item. empid: the employee who booked the line.
 CREATE TABLE consumo (
-    id        INTEGER PRIMARY KEY AUTOINCREMENT,
-    mesa      INTEGER NOT NULL,
-    id2       INTEGER DEFAULT 0,
-    datahora  TEXT,
-    codigo    INTEGER,
-    descricao TEXT,
-    qtd       REAL DEFAULT 1,
-    valor     REAL DEFAULT 0
+    id                 INTEGER PRIMARY KEY AUTOINCREMENT,
+    mesa               INTEGER NOT NULL,
+    lugar              INTEGER DEFAULT 0,
+    id2                INTEGER DEFAULT 0,
+    datahora           TEXT,
+    codigo             INTEGER,
+    descricao          TEXT,
+    qtd                REAL DEFAULT 1,
+    iva                REAL DEFAULT 0,
+    preco              REAL DEFAULT 0,
+    valor              REAL DEFAULT 0,
+    desconto           REAL DEFAULT 0,
+    impstatus          INTEGER DEFAULT 0,
+    empid              INTEGER,
+    uid_caracteristica INTEGER DEFAULT 0,
+    uid_propriedade    INTEGER,
+    podeapagar         INTEGER DEFAULT 1,
+    ordempedido        INTEGER DEFAULT 0,
+    obs                TEXT
 );
 CREATE INDEX consumo_mesa ON consumo (mesa, id2);
+CREATE INDEX consumo_id2 ON consumo (id2);
+-- The consumption grid gathers every observation at each load: only the few lines that carry one.
+CREATE INDEX consumo_obs ON consumo (id2) WHERE obs IS NOT NULL AND obs <> '';
+
+CREATE TABLE produtos (
+    codigo     INTEGER PRIMARY KEY,
+    descricao  TEXT,
+    referencia TEXT,
+    preco      REAL DEFAULT 0
+);
+
+-- cor is a colour 0x00BBGGRR (NULL: none); transparente 1 keeps the employee's lines uncoloured.
+CREATE TABLE empregados (
+    codigo       INTEGER PRIMARY KEY,
+    nome         TEXT,
+    cor          INTEGER,
+    transparente INTEGER DEFAULT 0
+);
+
+-- A product's characteristics: each uid of a product names a set of values, each value is of a type.
+CREATE TABLE caracteristicas_tipo (
+    id    INTEGER PRIMARY KEY,
+    valor TEXT
+);
+CREATE TABLE caracteristicas_valor (
+    id                INTEGER PRIMARY KEY,
+    id_caracteristica INTEGER,
+    valor             TEXT
+);
+CREATE TABLE produtos_caracteristicas (
+    uid                  INTEGER,
+    cod_produto          INTEGER,
+    valor_caracteristica INTEGER
+);
+CREATE INDEX produtos_caracteristicas_uid ON produtos_caracteristicas (uid, cod_produto);
+
+-- Properties chosen for one line at a table and seat (consumo.uid_propriedade = id).
+CREATE TABLE propriedades_tipo (
+    id   INTEGER PRIMARY KEY,
+    nome TEXT
+);
+CREATE TABLE consumo_propriedades (
+    id                INTEGER,
+    mesa              INTEGER,
+    lugar             INTEGER,
+    idproduto         INTEGER,
+    idpropriedade     INTEGER,
+    valor_propriedade TEXT
+);
+CREATE INDEX consumo_propriedades_mesa ON consumo_propriedades (mesa, lugar, idproduto, id);
 
 CREATE TABLE vendas (
     id        INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -44,3 +44,63 @@ INSERT INTO vendas (origem, doc, numero, serie, datahora, codigo, descricao, qtd
     (2003, 'VD', 101, 'A', date('now', 'localtime') || ' 21:30:00', 101, 'Cerveja', 1, 2.50),
     (2003, 'VD', 101, 'A', date('now', 'localtime') || ' 21:45:00', 402, 'Tosta mista', 1, 11.00),
     (2003, 'TK', 102, NULL, date('now', 'localtime') || ' 23:20:00', 501, 'Café', 2, 3.00);
+
+-- The restaurant side: products, employees with their colours (0x00BBGGRR), characteristics, properties.
+INSERT INTO produtos (codigo, descricao, referencia, preco) VALUES
+    (101, 'Cerveja', 'CERV33', 2.50),
+    (205, 'Gin tónico', 'GIN01', 8.50),
+    (310, 'Água', 'AGUA50', 1.50),
+    (402, 'Tosta mista', 'TOSTA', 4.00),
+    (501, 'Café', 'CAFE', 0.90),
+    (610, 'Bife da casa', 'BIFE', 14.90),
+    (620, 'Hambúrguer', 'HAMB', 11.00),
+    (900, 'Limão', 'EXTRA1', 0),
+    (901, 'Gelo', 'EXTRA2', 0);
+
+INSERT INTO empregados (codigo, nome, cor, transparente) VALUES
+    (1, 'Rita', 13168840, 0),    -- light green
+    (2, 'Paulo', NULL, 0),       -- no colour of his own: the default pale blue
+    (3, 'Marta', 15457535, 1),   -- pink, but her lines stay uncoloured
+    (4, 'Joana', 13169151, 0);   -- light yellow
+
+INSERT INTO caracteristicas_tipo (id, valor) VALUES (1, 'Ponto'), (2, 'Tamanho');
+INSERT INTO caracteristicas_valor (id, id_caracteristica, valor) VALUES
+    (1, 1, 'Mal passado'), (2, 1, 'Bem passado'), (3, 2, 'Grande');
+INSERT INTO produtos_caracteristicas (uid, cod_produto, valor_caracteristica) VALUES
+    (1, 610, 1), (1, 610, 3), (2, 610, 2);
+
+INSERT INTO propriedades_tipo (id, nome) VALUES (1, 'Molho'), (2, 'Sem');
+INSERT INTO consumo_propriedades (id, mesa, lugar, idproduto, idpropriedade, valor_propriedade) VALUES
+    (1, 1, 0, 620, 1, 'Cogumelos'), (1, 1, 0, 620, 2, 'Cebola');
+
+-- Table 1, seat 0 shows every case of the consumption grid: sent (1), held (2), other (3) and unsent (0)
+-- lines; old lines (podeapagar 0) and new ones; an employee colour, none, an unknown employee and one whose
+-- lines stay uncoloured; a line with three comments; an extra with its own sub-lines of quantities 2, 1,
+-- 0 and none and an observation; characteristics, properties, a discount and a returned item.
+INSERT INTO consumo (id, mesa, lugar, id2, datahora, codigo, descricao, qtd, iva, preco, valor, desconto,
+                     impstatus, empid, uid_caracteristica, uid_propriedade, podeapagar, ordempedido, obs) VALUES
+    (101, 1, 0, 0, date('now', 'localtime') || ' 20:05:00', 101, 'Cerveja', 2, 23, 2.50, 5.00, 0, 1, 1, 0, NULL, 0, 1, NULL),
+    (102, 1, 0, 0, date('now', 'localtime') || ' 20:10:00', 205, 'Gin tónico', 1, 23, 8.50, 8.50, 0, 1, 2, 0, NULL, 0, 2, NULL),
+    (103, 1, 0, 102, date('now', 'localtime') || ' 20:10:00', 900, 'Limão', 1, 23, 0, 0, 0, 1, 2, 0, NULL, 0, 2, NULL),
+    (104, 1, 0, 102, date('now', 'localtime') || ' 20:10:00', 901, 'Gelo', 2, 23, 0, 0, 0, 1, 2, 0, NULL, 0, 2, NULL),
+    (105, 1, 0, 102, date('now', 'localtime') || ' 20:10:00', NULL, NULL, NULL, 0, 0, 0, 0, 1, 2, 0, NULL, 0, 2, 'Copo balão'),
+    (110, 1, 0, 0, date('now', 'localtime') || ' 20:30:00', 610, 'Bife da casa', 1, 13, 14.90, 14.90, 0, 2, 9, 1, NULL, 1, 3, NULL),
+    (111, 1, 0, 110, date('now', 'localtime') || ' 20:30:00', NULL, 'Acompanhamentos', 1, 13, 0, 0, 0, 2, 9, 0, NULL, 1, 3, NULL),
+    (112, 1, 0, 111, date('now', 'localtime') || ' 20:30:00', NULL, 'Batata frita', 2, 13, 0, 0, 0, 2, 9, 0, NULL, 1, 3, NULL),
+    (113, 1, 0, 111, date('now', 'localtime') || ' 20:30:00', NULL, 'Salada', 1, 13, 0, 0, 0, 2, 9, 0, NULL, 1, 3, NULL),
+    (114, 1, 0, 111, date('now', 'localtime') || ' 20:30:00', NULL, 'Arroz', 0, 13, 0, 0, 0, 2, 9, 0, NULL, 1, 3, NULL),
+    (115, 1, 0, 111, date('now', 'localtime') || ' 20:30:00', NULL, 'Ovo estrelado', NULL, 13, 0, 0, 0, 2, 9, 0, NULL, 1, 3, NULL),
+    (116, 1, 0, 111, date('now', 'localtime') || ' 20:30:00', NULL, NULL, NULL, 13, 0, 0, 0, 2, 9, 0, NULL, 1, 3, 'sem sal'),
+    (120, 1, 0, 0, date('now', 'localtime') || ' 20:45:00', 620, 'Hambúrguer', 1, 13, 11.00, 9.625, 12.5, 3, 3, 0, 1, NULL, 4, NULL),
+    (130, 1, 0, 0, date('now', 'localtime') || ' 21:00:00', 310, 'Água', -1, 6, 1.50, -1.50, 0, 0, 4, 0, NULL, 1, -1, NULL),
+    (131, 1, 0, 0, date('now', 'localtime') || ' 21:30:00', 501, 'Café', 1, 23, 0.90, 0.90, 0, 0, 1, 0, NULL, 1, 5, NULL),
+    (132, 1, 0, 131, date('now', 'localtime') || ' 21:30:00', NULL, NULL, NULL, 23, 0, 0, 0, 0, 1, 0, NULL, 1, 5, 'Sem açúcar'),
+-- Table 1, seat 1: two lines of one employee.
+    (140, 1, 1, 0, date('now', 'localtime') || ' 20:15:00', 402, 'Tosta mista', 1, 13, 4.00, 4.00, 0, 1, 4, 0, NULL, 0, 1, NULL),
+    (141, 1, 1, 0, date('now', 'localtime') || ' 20:50:00', 501, 'Café', 2, 23, 0.90, 1.80, 0, 2, 4, 0, NULL, 1, 2, NULL),
+-- Table 2, seat 0: three equal beers that a grouping grid shows as one line, and a gin with its extra.
+    (150, 2, 0, 0, date('now', 'localtime') || ' 21:05:00', 101, 'Cerveja', 1, 23, 2.50, 2.50, 0, 1, 1, 0, NULL, 0, 1, NULL),
+    (151, 2, 0, 0, date('now', 'localtime') || ' 21:20:00', 101, 'Cerveja', 1, 23, 2.50, 2.50, 0, 1, 1, 0, NULL, 0, 1, NULL),
+    (152, 2, 0, 0, date('now', 'localtime') || ' 21:40:00', 101, 'Cerveja', 1, 23, 2.50, 2.50, 0, 1, 1, 0, NULL, 1, 1, NULL),
+    (153, 2, 0, 0, date('now', 'localtime') || ' 21:45:00', 205, 'Gin tónico', 1, 23, 8.50, 8.50, 0, 0, 2, 0, NULL, 1, 2, NULL),
+    (154, 2, 0, 153, date('now', 'localtime') || ' 21:45:00', 900, 'Limão', 1, 23, 0, 0, 0, 0, 2, 0, NULL, 1, 2, NULL);

@@ -43,6 +43,10 @@ int currencyDigits(const QLocale& locale) {
 
 } // namespace
 
+int Currency::currencyDecimals(const QLocale& locale) {
+    return currencyDigits(locale);
+}
+
 Currency Currency::fromInt(std::int64_t whole) {
     return fromRaw(checkedMul(whole, Scale));
 }
@@ -154,7 +158,11 @@ QString Currency::toString() const {
 }
 
 QString Currency::format(const QLocale& locale) const {
-    const int digits = currencyDigits(locale);
+    return format(locale, currencyDigits(locale));
+}
+
+QString Currency::format(const QLocale& locale, int digits) const {
+    digits = qBound(0, digits, 4);
     std::int64_t step = 1;
     for (int i = digits; i < 4; ++i)
         step *= 10;

@@ -56,6 +56,10 @@ public:
     // away from zero to those decimals; a negative amount carries the locale's minus sign, and blanks are
     // plain spaces.
     QString format(const QLocale& locale = QLocale::system()) const;
+    // The decimals the locale shows for money (CurrencyDecimals): 2 for the euro, 0 for the yen.
+    static int currencyDecimals(const QLocale& locale = QLocale::system());
+    // The same with a given number of decimals (0 to 4; others are brought into that range).
+    QString format(const QLocale& locale, int digits) const;
 
     friend constexpr bool operator==(Currency a, Currency b) = default;
     friend constexpr std::strong_ordering operator<=>(Currency a, Currency b) = default;

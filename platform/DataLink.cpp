@@ -9,8 +9,10 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QStringDecoder>
 #include <atomic>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -21,6 +23,7 @@ constexpr int DefaultLoginTimeout = 5;
 constexpr int MinStatementTimeout = 30;
 // No link file is anywhere near this; the cap keeps a wrong path (a device, a big file) harmless.
 constexpr qint64 MaxLinkFileSize = 1 << 20;
+constexpr size_t MaxPreparedStatements = 64;
 
 [[noreturn]] void fail(const QString& message) {
     throw EDatabaseError(message);
@@ -345,16 +348,59 @@ QString DataLink::freeTdsDriver() {
     return findFreeTdsLibrary();
 }
 
+bool DataLink::holdsLink(const QByteArray& bytes) {
+    static const QStringList properties = {QStringLiteral("provider"),
+                                           QStringLiteral("data source"),
+                                           QStringLiteral("extended properties"),
+                                           QStringLiteral("initial catalog"),
+                                           QStringLiteral("user id"),
+                                           QStringLiteral("password"),
+                                           QStringLiteral("integrated security"),
+                                           QStringLiteral("persist security info"),
+                                           QStringLiteral("connect timeout"),
+                                           QStringLiteral("location")};
+    const auto pairs = parseInitString(initStringOf(decode(bytes)));
+    for (auto it = pairs.cbegin(); it != pairs.cend(); ++it)
+        if (properties.contains(it.key()))
+            return true;
+    return false;
+}
+
+namespace {
+
+// Whether needle stands in text as a word of its own, not inside a longer word ("Server" in "[SQL
+// Server]" does, "erve" does not).
+bool containsWord(const QString& text, const QString& needle) {
+    const auto wordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    for (qsizetype at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + 1)) {
+        const qsizetype end = at + needle.size();
+        const bool startFree = at == 0 || !wordChar(needle.front()) || !wordChar(text[at - 1]);
+        const bool endFree = end == text.size() || !wordChar(needle.back()) || !wordChar(text[end]);
+        if (startFree && endFree)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString DataLink::scrub(const QString& message) const {
-    QString text = message;
-    if (!password.isEmpty())
-        text.replace(password, QStringLiteral("****"));
     static const QRegularExpression pwd(
         QStringLiteral("\\b(PWD|Password)(\\s*=\\s*)(\\{(?:[^}]|\\}\\})*\\}?|\"[^\"]*\"?|"
                        "'[^']*'?|[^;\\s]*)"),
         QRegularExpression::CaseInsensitiveOption);
+    QString text = message;
     text.replace(pwd, QStringLiteral("\\1\\2****"));
+    // Masking the word in place would show which word of the driver's text the password is.
+    if (!password.isEmpty() && containsWord(text, password))
+        return QStringLiteral("(the database's message is withheld: it would show the link's password)");
     return text;
+}
+
+QString DataLink::where() const {
+    if (driver == u"QSQLITE")
+        return QStringLiteral("database file '%1' of the %2").arg(databaseName, linkName(description));
+    return QStringLiteral("%1 (provider %2)").arg(linkName(description), provider);
 }
 
 DataLink DataLink::fromInitString(const QString& initString, const QString& description) {
@@ -391,8 +437,13 @@ DataLink DataLink::fromFile(const QString& path) {
         fail(QStringLiteral("No data link file is named (the connection string \"FILE NAME=\" names none)"));
     const QString resolved = resolvePath(path);
     QFile file(resolved);
-    if (!QFileInfo(resolved).isFile())
+    const QFileInfo info(resolved);
+    if (info.isDir())
+        fail(QStringLiteral("Data link file '%1' is a folder, not a file").arg(resolved));
+    if (!info.exists())
         fail(QStringLiteral("Data link file '%1' not found").arg(resolved));
+    if (!info.isFile())
+        fail(QStringLiteral("Data link file '%1' is not a regular file").arg(resolved));
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("Data link file '%1' cannot be read: %2").arg(resolved, file.errorString()));
     const QByteArray bytes = file.read(MaxLinkFileSize + 1);
@@ -412,18 +463,31 @@ Connection::~Connection() {
     close();
 }
 
-void Connection::setConnectionString(const QString& connectionString) {
+void Connection::forgetLink() {
     close();
+    m_link.reset();
+}
+
+void Connection::setConnectionString(const QString& connectionString) {
+    forgetLink();
     m_content.reset();
     m_contentDescription.clear();
+    m_notALink.clear();
     m_connectionString = connectionString;
 }
 
-void Connection::setLinkContent(const QByteArray& bytes, const QString& description) {
-    close();
+void Connection::setLinkContent(const QByteArray& bytes, const QString& description,
+                                const QString& notALink) {
+    forgetLink();
     m_connectionString.clear();
     m_content = bytes;
     m_contentDescription = description;
+    m_notALink = notALink;
+}
+
+void Connection::setBusyTimeout(int milliseconds) {
+    close();
+    m_busyTimeout = milliseconds;
 }
 
 QString Connection::description() const {
@@ -436,9 +500,16 @@ QString Connection::description() const {
     return {};
 }
 
+QString Connection::where() const {
+    return m_link ? m_link->where() : linkName(description());
+}
+
 DataLink Connection::loadLink() const {
-    if (m_content)
+    if (m_content) {
+        if (!m_notALink.isEmpty() && !DataLink::holdsLink(*m_content))
+            fail(m_notALink);
         return DataLink::fromContent(*m_content, m_contentDescription);
+    }
     if (m_connectionString.trimmed().isEmpty())
         fail(QStringLiteral("The database connection has no connection string"));
     if (const auto file = DataLink::fileNameOf(m_connectionString))
@@ -447,22 +518,44 @@ DataLink Connection::loadLink() const {
 }
 
 bool Connection::isOpen() const {
-    return m_link && QSqlDatabase::database(m_name, false).isOpen();
+    return m_open && m_db.isOpen();
 }
 
 void Connection::open() {
     if (isOpen())
         return;
-    close();
-    openLink();
+    closeDatabase();
+    if (!m_link)
+        m_link = loadLink(); // read once; a link that cannot be read is tried again next time
+    openDatabase();
 }
 
-void Connection::openLink() {
-    DataLink link = loadLink();
+namespace {
+
+std::optional<std::pair<quint64, quint64>> fileIdentity(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return std::make_pair(quint64(st.st_dev), quint64(st.st_ino));
+}
+
+} // namespace
+
+void Connection::openDatabase() {
+    const DataLink& link = *m_link;
     const QString where = QStringLiteral("%1 (provider %2)").arg(linkName(link.description), link.provider);
-    if (link.driver == u"QSQLITE" && !QFileInfo(link.databaseName).isFile())
-        // Opening would create an empty database in its place and hide the mistake.
-        fail(QStringLiteral("Database file '%1' of the %2 not found").arg(link.databaseName, where));
+    QString options = link.connectOptions;
+    if (link.driver == u"QSQLITE") {
+        // Opening a missing file would create an empty database in its place and hide the mistake.
+        const QFileInfo info(link.databaseName);
+        if (info.isDir())
+            fail(QStringLiteral("Database file '%1' of the %2 is a folder, not a database file")
+                     .arg(link.databaseName, where));
+        if (!info.isFile())
+            fail(QStringLiteral("Database file '%1' of the %2 not found").arg(link.databaseName, where));
+        if (m_busyTimeout >= 0)
+            options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeout);
+    }
 
     QString error;
     std::optional<Dialect> dialect;
@@ -472,10 +565,13 @@ void Connection::openLink() {
             error = QStringLiteral("the Qt SQL driver %1 is not available").arg(link.driver);
         } else {
             db.setDatabaseName(link.databaseName);
-            db.setConnectOptions(link.connectOptions);
+            db.setConnectOptions(options);
             if (!db.open()) {
                 const QSqlError e = db.lastError();
-                error = QStringList{e.databaseText(), e.driverText()}.join(QStringLiteral(" - "));
+                error = link.scrub(e.databaseText());
+                const QString driver = link.scrub(e.driverText());
+                if (!driver.isEmpty())
+                    error = error.isEmpty() ? driver : error + QStringLiteral(" - ") + driver;
             } else if (db.driver()->dbmsType() == QSqlDriver::SQLite) {
                 dialect = Dialect::SQLite;
             } else if (db.driver()->dbmsType() == QSqlDriver::MSSqlServer) {
@@ -483,68 +579,157 @@ void Connection::openLink() {
             } else {
                 error = QStringLiteral("the database is neither SQL Server nor SQLite");
             }
-            if (!dialect)
+            if (dialect)
+                m_db = db;
+            else
                 db.close();
         }
     }
     if (!dialect) {
         QSqlDatabase::removeDatabase(m_name);
-        fail(QStringLiteral("Cannot open the database of the %1: %2").arg(where, link.scrub(error)));
+        fail(QStringLiteral("Cannot open the database of the %1: %2").arg(where, error));
     }
-    m_link = std::move(link);
     m_dialect = dialect;
+    m_open = true;
+    if (*dialect == Dialect::SQLite) {
+        const auto identity = fileIdentity(link.databaseName);
+        m_fileDevice = identity ? identity->first : 0;
+        m_fileInode = identity ? identity->second : 0;
+    } else if (m_busyTimeout >= 0) {
+        QSqlQuery(m_db).exec(QStringLiteral("SET LOCK_TIMEOUT %1").arg(m_busyTimeout));
+    }
+    emit opened();
+}
+
+void Connection::closeDatabase() {
+    m_statements.clear(); // prepared statements go before their database
+    if (m_inTransaction) {
+        m_db.rollback();
+        m_inTransaction = false;
+    }
+    if (m_db.isValid())
+        m_db.close();
+    m_db = QSqlDatabase();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+    m_open = false;
+    m_dialect.reset();
+    m_fileDevice = m_fileInode = 0;
 }
 
 void Connection::close() {
-    if (m_inTransaction) {
-        QSqlDatabase::database(m_name, false).rollback();
-        m_inTransaction = false;
-    }
-    if (QSqlDatabase::contains(m_name)) {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    m_link.reset();
-    m_dialect.reset();
+    closeDatabase();
+}
+
+bool Connection::fileMoved() const {
+    if (!m_open || m_dialect != Dialect::SQLite)
+        return false;
+    const auto identity = fileIdentity(m_link->databaseName);
+    return !identity || identity->first != m_fileDevice || identity->second != m_fileInode;
+}
+
+// A file replaced at the path (a restore) or gone: what the old connection would write would be lost.
+void Connection::checkFile() {
+    if (fileMoved())
+        closeDatabase();
 }
 
 Dialect Connection::dialect() {
-    const bool wasOpen = isOpen();
     open();
-    const Dialect d = *m_dialect;
-    if (!wasOpen)
-        release();
-    return d;
+    return *m_dialect;
 }
 
 QSqlDatabase Connection::acquire() {
+    if (!m_inTransaction && m_unitDepth == 0) {
+        checkFile();
+        m_unitWritten = false;
+    }
     open();
-    return QSqlDatabase::database(m_name, false);
+    return m_db;
 }
 
-void Connection::release() {
-    // Not kept open between statements, whatever the database: a server restarted in the night is
-    // simply reached afresh by the next statement.
+void Connection::beginUnit() {
+    if (m_unitDepth++ > 0)
+        return;
     if (!m_inTransaction)
-        close();
+        checkFile();
+    m_unitWritten = false;
+}
+
+void Connection::endUnit() {
+    if (m_unitDepth > 0)
+        --m_unitDepth;
+}
+
+QSqlQuery* Connection::prepared(const QString& text, QSqlError* error) {
+    const auto it = m_statements.find(text);
+    if (it != m_statements.end())
+        return it->second.get();
+    auto query = std::make_unique<QSqlQuery>(m_db);
+    query->setForwardOnly(true);
+    // Money and decimals come as exact text from SQL Server, not as doubles.
+    if (m_dialect == Dialect::TSql)
+        query->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query->prepare(text)) {
+        *error = query->lastError();
+        return nullptr;
+    }
+    // A station runs a fixed set of statements; texts made up on the fly must not pile up.
+    if (m_statements.size() >= MaxPreparedStatements)
+        m_statements.clear();
+    return m_statements.emplace(text, std::move(query)).first->second.get();
+}
+
+bool Connection::isConnectionLoss(const QSqlError& error, Dialect dialect) {
+    bool numeric = false;
+    if (dialect == Dialect::SQLite) {
+        const int code = error.nativeErrorCode().toInt(&numeric);
+        constexpr int IoError = 10, CannotOpen = 14, MovedDatabase = 1032;
+        return numeric && ((code & 0xFF) == IoError || (code & 0xFF) == CannotOpen || code == MovedDatabase);
+    }
+    // ODBC's "communication link failure" and "connection does not exist", and FreeTDS's own numbers for a
+    // server that stopped answering: read or write failed, end of stream, dead connection.
+    static const QRegularExpression state(QStringLiteral("\\b(08S01|08003|08007)\\b"));
+    const QString text = error.databaseText() + u' ' + error.driverText();
+    if (state.match(text).hasMatch() || state.match(error.nativeErrorCode()).hasMatch())
+        return true;
+    for (const QString& code : error.nativeErrorCode().split(u';')) {
+        const int n = code.trimmed().toInt(&numeric);
+        if (numeric && (n == 20004 || n == 20006 || n == 20017 || n == 20047))
+            return true;
+    }
+    static const QRegularExpression phrase(
+        QStringLiteral("Communication link failure|Read from the server failed|Write to the server failed|"
+                       "Unexpected EOF from the server|DBPROCESS is dead|Connection is dead"),
+        QRegularExpression::CaseInsensitiveOption);
+    return phrase.match(text).hasMatch();
+}
+
+bool Connection::lostAndMayRetry(const QSqlError& error) {
+    if (!m_open)
+        return false;
+    if (!isConnectionLoss(error, *m_dialect) && !fileMoved())
+        return false;
+    // A transaction goes with its connection; a write already made stays made.
+    const bool mayRetry = !m_inTransaction && !m_unitWritten;
+    closeDatabase();
+    return mayRetry;
 }
 
 void Connection::BeginTrans() {
     if (m_inTransaction)
         fail(QStringLiteral("A transaction is already active on the %1").arg(linkName(description())));
-    acquire();
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        if (!db.transaction())
-            error = scrub(db.lastError().text());
+    for (int attempt = 0;; ++attempt) {
+        acquire();
+        if (m_db.transaction()) {
+            m_inTransaction = true;
+            return;
+        }
+        const QSqlError e = m_db.lastError();
+        if (attempt == 0 && lostAndMayRetry(e))
+            continue;
+        fail(QStringLiteral("Cannot start a transaction on the %1: %2").arg(where(), scrub(e.text())));
     }
-    if (!error.isNull()) {
-        const QString where = linkName(description());
-        release();
-        fail(QStringLiteral("Cannot start a transaction on the %1: %2").arg(where, error));
-    }
-    m_inTransaction = true;
 }
 
 // Ends the transaction either way; a refused commit or rollback closes the connection, which discards
@@ -553,19 +738,12 @@ void Connection::endTransaction(bool commit) {
     if (!m_inTransaction)
         fail(QStringLiteral("No transaction is active on the %1").arg(linkName(description())));
     m_inTransaction = false;
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        if (!(commit ? db.commit() : db.rollback()))
-            error = scrub(db.lastError().text());
-    }
-    if (!error.isNull()) {
-        const QString where = linkName(description());
-        close();
-        fail(QStringLiteral("Cannot %1 the transaction on the %2: %3")
-                 .arg(commit ? QStringLiteral("commit") : QStringLiteral("roll back"), where, error));
-    }
-    release();
+    if (commit ? m_db.commit() : m_db.rollback())
+        return;
+    const QString error = scrub(m_db.lastError().text());
+    closeDatabase();
+    fail(QStringLiteral("Cannot %1 the transaction on the %2: %3")
+             .arg(commit ? QStringLiteral("commit") : QStringLiteral("roll back"), where(), error));
 }
 
 void Connection::CommitTrans() {

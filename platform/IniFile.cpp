@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/Convert.h"
+#include "platform/Cp1252.h"
 #include "platform/Errors.h"
 
 #include <QDir>
@@ -27,14 +28,6 @@ constexpr qsizetype MaxValueLength = 2047;
 // text of the file, but it is kept.
 enum class Encoding { Utf8, Utf8Bom, Utf16Le, Windows1252, Windows1252Bom };
 
-// Windows-1252 for 0x80-0x9F. The five holes (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control
-// characters of the same number, as Windows does, so every byte survives a read and a write.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 // One line of the file as found: its text without the line break, and the break itself
 // ("\r\n", "\n", "\r" or "" for the last line), so that a write can give back every other byte.
 struct Line {
@@ -47,36 +40,6 @@ struct Document {
     QList<Line> lines;
     QByteArray trailing; // an odd last byte of a UTF-16 file, kept as it was
 };
-
-QString decode1252(const QByteArray& bytes) {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* dst = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const uchar b = uchar(bytes[i]);
-        dst[i] = (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(char16_t(b));
-    }
-    return out;
-}
-
-QByteArray encode1252(const QString& text) {
-    QByteArray out(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        char b = '?'; // what Windows writes for a character the code page lacks
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            b = char(c);
-        } else {
-            for (int k = 0; k < 32; ++k) {
-                if (Cp1252High[k] == c) {
-                    b = char(0x80 + k);
-                    break;
-                }
-            }
-        }
-        out[i] = b;
-    }
-    return out;
-}
 
 // Decoded by hand so that lone surrogates come back unchanged on a write.
 QString decodeUtf16Le(const char* data, qsizetype byteCount) {
@@ -141,14 +104,14 @@ Document parseBytes(const QByteArray& bytes) {
             text = *utf8;
         } else {
             doc.encoding = Encoding::Windows1252Bom;
-            text = decode1252(body.toByteArray());
+            text = fromCp1252(body.toByteArray());
         }
     } else if (auto utf8 = decodeUtf8Strict(bytes)) {
         doc.encoding = Encoding::Utf8;
         text = *utf8;
     } else {
         doc.encoding = Encoding::Windows1252;
-        text = decode1252(bytes);
+        text = fromCp1252(bytes);
     }
     doc.lines = splitLines(text);
     return doc;
@@ -164,9 +127,9 @@ QByteArray serialize(const Document& doc) {
     case Encoding::Utf8Bom:
         return QByteArray("\xEF\xBB\xBF", 3) + text.toUtf8();
     case Encoding::Windows1252:
-        return encode1252(text);
+        return toCp1252(text);
     case Encoding::Windows1252Bom:
-        return QByteArray("\xEF\xBB\xBF", 3) + encode1252(text);
+        return QByteArray("\xEF\xBB\xBF", 3) + toCp1252(text);
     case Encoding::Utf8:
         break;
     }

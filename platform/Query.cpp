@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace platform {
 
@@ -43,10 +44,7 @@ private:
 
 namespace {
 
-struct Positional {
-    QString text;      // the statement with '?' in place of each ":name"
-    QStringList names; // lower-case, one per '?', in order
-};
+using Positional = Query::Positional;
 
 bool isNameStart(QChar c) {
     return c.isLetter() || c == u'_';
@@ -136,9 +134,11 @@ QVariant bindable(const QVariant& value, Dialect dialect) {
     return dialect == Dialect::SQLite ? QVariant(sqliteDateTime(dt)) : QVariant(dt);
 }
 
-QString errorText(const QSqlError& e) {
-    const QString db = e.databaseText().trimmed();
-    const QString driver = e.driverText().trimmed();
+// The driver's message, each part scrubbed of the link's password on its own, so that a part withheld
+// for it leaves the other standing.
+QString errorText(const QSqlError& e, const Connection& connection) {
+    const QString db = connection.scrub(e.databaseText().trimmed());
+    const QString driver = connection.scrub(e.driverText().trimmed());
     if (db.isEmpty())
         return driver;
     if (driver.isEmpty() || db.contains(driver))
@@ -152,6 +152,14 @@ Query::Query(Connection* connection, const QString& name, SqlText sql, QObject* 
     : QObject(parent), m_connection(connection), m_sql(std::move(sql)), m_model(new QueryModel(*this, this)) {
     setObjectName(name);
     m_model->rows = &m_rows;
+    parseSql();
+}
+
+void Query::parseSql() {
+    m_tsql = toPositional(m_sql.tsql);
+    m_sqlite = m_sql.sqlite.isEmpty() ? m_tsql : toPositional(m_sql.sqlite);
+    m_paramNames = m_tsql.names + m_sqlite.names;
+    m_paramNames.removeDuplicates();
 }
 
 Query::~Query() = default;
@@ -164,19 +172,12 @@ void Query::setConnection(Connection* connection) {
 void Query::setSql(SqlText sql) {
     Close();
     m_sql = std::move(sql);
-}
-
-QStringList Query::paramNames() const {
-    QStringList names = toPositional(m_sql.tsql).names;
-    if (!m_sql.sqlite.isEmpty())
-        names += toPositional(m_sql.sqlite).names;
-    names.removeDuplicates();
-    return names;
+    parseSql();
 }
 
 void Query::setParam(const QString& name, const QVariant& value) {
     const QString key = name.toLower();
-    if (!paramNames().contains(key))
+    if (!m_paramNames.contains(key))
         throw EDatabaseError(QStringLiteral("%1: Parameter '%2' not found").arg(objectName(), name));
     m_params.insert(key, value);
 }
@@ -211,70 +212,75 @@ int Query::ExecSQL() {
 void Query::run(bool wantRows, int* rowsAffected) {
     if (!m_connection)
         throw EDatabaseError(QStringLiteral("%1: no database connection").arg(objectName()));
-    Dialect dialect;
-    try {
-        m_connection->acquire();
-        dialect = m_connection->dialect();
-    } catch (const EDatabaseError& e) {
-        throw EDatabaseError(QStringLiteral("%1: %2").arg(objectName(), e.message()));
-    }
-    const QString& text = dialect == Dialect::SQLite && !m_sql.sqlite.isEmpty() ? m_sql.sqlite : m_sql.tsql;
-    const Positional statement = toPositional(text);
+    Connection& connection = *m_connection;
+    // The second round runs only on a fresh connection after the first one was lost.
+    for (int attempt = 0;; ++attempt) {
+        Dialect dialect;
+        try {
+            connection.acquire();
+            dialect = connection.dialect();
+        } catch (const EDatabaseError& e) {
+            throw EDatabaseError(QStringLiteral("%1: %2").arg(objectName(), e.message()));
+        }
+        const Positional& statement = dialect == Dialect::SQLite ? m_sqlite : m_tsql;
+        if (statement.text.trimmed().isEmpty())
+            throw EDatabaseError(QStringLiteral("%1: the statement is empty").arg(objectName()));
 
-    QString error;
-    QStringList fields;
-    QVector<QVector<QVariant>> rows;
-    {
-        QSqlQuery q(QSqlDatabase::database(m_connection->connectionName(), false));
-        q.setForwardOnly(true);
-        // Money and decimals come as exact text from SQL Server, not as doubles.
-        if (dialect == Dialect::TSql)
-            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (text.trimmed().isEmpty()) {
-            error = QStringLiteral("the statement is empty");
-        } else if (!q.prepare(statement.text)) {
-            error = errorText(q.lastError());
-        } else {
-            for (const QString& name : statement.names)
-                q.addBindValue(bindable(m_params.value(name), dialect));
-            if (!q.exec()) {
-                error = errorText(q.lastError());
+        QSqlError failure;
+        bool noRows = false;
+        QStringList fields;
+        QVector<QVector<QVariant>> rows;
+        if (QSqlQuery* q = connection.prepared(statement.text, &failure)) {
+            for (qsizetype i = 0; i < statement.names.size(); ++i)
+                q->bindValue(int(i), bindable(m_params.value(statement.names[i]), dialect));
+            // A server may carry out a write whose answer is lost on the way back.
+            if (!wantRows && dialect == Dialect::TSql)
+                connection.noteWrite();
+            if (!q->exec()) {
+                failure = q->lastError();
             } else if (wantRows) {
                 // T-SQL batches may answer with row counts before the rows (DECLARE/SET, then SELECT).
-                while (!q.isSelect() && q.nextResult()) {
+                while (!q->isSelect() && q->nextResult()) {
                 }
-                if (!q.isSelect()) {
-                    error = QStringLiteral("the statement returns no rows");
+                if (!q->isSelect()) {
+                    noRows = true;
+                    connection.noteWrite();
                 } else {
-                    const QSqlRecord record = q.record();
+                    const QSqlRecord record = q->record();
                     for (int c = 0; c < record.count(); ++c)
                         fields << record.fieldName(c);
-                    while (q.next()) {
+                    while (q->next()) {
                         QVector<QVariant> row;
                         row.reserve(fields.size());
                         for (int c = 0; c < fields.size(); ++c)
-                            row << q.value(c);
+                            row << q->value(c);
                         rows << std::move(row);
                     }
-                    if (q.lastError().isValid())
-                        error = errorText(q.lastError());
+                    if (q->lastError().isValid())
+                        failure = q->lastError();
                 }
-            } else if (rowsAffected) {
-                *rowsAffected = q.numRowsAffected();
+            } else {
+                if (rowsAffected)
+                    *rowsAffected = q->numRowsAffected();
+                connection.noteWrite();
             }
+            q->finish(); // the prepared statement stays for the next run, holding nothing
         }
-    }
-    if (!error.isNull()) {
-        const QString message = QStringLiteral("%1: %2").arg(objectName(), m_connection->scrub(error));
-        m_connection->release();
-        throw EDatabaseError(message);
-    }
-    m_connection->release();
-    if (wantRows) {
-        m_fields = std::move(fields);
-        m_rows = std::move(rows);
-        m_row = 0;
-        m_active = true;
+        if (failure.isValid()) {
+            if (attempt == 0 && connection.lostAndMayRetry(failure))
+                continue;
+            throw EDatabaseError(QStringLiteral("%1: %2, in the %3")
+                                     .arg(objectName(), errorText(failure, connection), connection.where()));
+        }
+        if (noRows)
+            throw EDatabaseError(QStringLiteral("%1: the statement returns no rows").arg(objectName()));
+        if (wantRows) {
+            m_fields = std::move(fields);
+            m_rows = std::move(rows);
+            m_row = 0;
+            m_active = true;
+        }
+        return;
     }
 }
 
@@ -391,6 +397,28 @@ QDateTime Query::toDateTime(const QVariant& value) {
     if (value.typeId() == QMetaType::QDate)
         return value.toDate().startOfDay();
     const QString text = value.toString().trimmed();
+    // The stored form "YYYY-MM-DD HH:MM:SS" read by hand: the grid reads one per row at every paint, and
+    // QDateTime::fromString costs more than the statement that fetched it.
+    const auto digits = [&text](qsizetype at, qsizetype count) {
+        int number = 0;
+        for (qsizetype i = at; i < at + count; ++i) {
+            if (!text[i].isDigit())
+                return -1;
+            number = number * 10 + text[i].digitValue();
+        }
+        return number;
+    };
+    if (text.size() == 19 && text[4] == u'-' && text[7] == u'-' && (text[10] == u' ' || text[10] == u'T') &&
+        text[13] == u':' && text[16] == u':') {
+        const int part[6] = {digits(0, 4),  digits(5, 2),  digits(8, 2),
+                             digits(11, 2), digits(14, 2), digits(17, 2)};
+        if (std::all_of(std::begin(part), std::end(part), [](int n) { return n >= 0; })) {
+            const QDate date(part[0], part[1], part[2]);
+            const QTime time(part[3], part[4], part[5]);
+            if (date.isValid() && time.isValid())
+                return QDateTime(date, time);
+        }
+    }
     for (const QString& format :
          {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"),
           QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-ddTHH:mm:ss")}) {

@@ -38,7 +38,7 @@ public:
     // Closes the query; parameter values are kept.
     void setSql(SqlText sql);
     // The ":name" parameters of either text, lower-case, in order of first appearance.
-    QStringList paramNames() const;
+    const QStringList& paramNames() const { return m_paramNames; }
 
     // Names without regard to case. A value stays set across runs until changed; a parameter never
     // set binds NULL. A name neither text holds throws EDatabaseError "Parameter 'x' not found".
@@ -84,13 +84,22 @@ public:
     // A date-time value as it comes from either database (QDateTime, or SQLite's text); invalid for NULL.
     static QDateTime toDateTime(const QVariant& value);
 
+    // A statement text with '?' in place of each ":name", and the names in their order.
+    struct Positional {
+        QString text;
+        QStringList names; // lower-case, one per '?'
+    };
+
 private:
+    void parseSql();
     void run(bool wantRows, int* rowsAffected);
     int fieldIndex(const QString& name) const;
     void requireActive() const;
 
     QPointer<Connection> m_connection; // a connection destroyed first makes a run fail, not crash
     SqlText m_sql;
+    Positional m_tsql, m_sqlite; // parsed once per text
+    QStringList m_paramNames;
     QHash<QString, QVariant> m_params; // lower-case names
     bool m_active = false;
     QStringList m_fields;

@@ -1,6 +1,6 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages that are missing, with one apt line.
 QV_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-image-formats-plugins libqt6sql6-sqlite libqt6sql6-odbc
-  unixodbc tdsodbc qt6-serialport-dev libasound2-dev socat xvfb xauth sqlite3 libbenchmark-dev
+  unixodbc tdsodbc qt6-serialport-dev libasound2-dev socat xvfb xauth sqlite3 libsqlite3-dev libbenchmark-dev
   fonts-symbola)
 
 qv_install_missing() {

@@ -114,6 +114,7 @@ void Tmain::blockCard() {
 
 void Tmain::CheckCardNumber() {
     DepthGuard depth(m_checkDepth);
+    platform::Unit unit(*cn);
     // What belongs to the previous card (its photograph, movements and reactivation) goes before the
     // next card is shown, so that the reactivation button never stands beside another card.
     foto->hide();

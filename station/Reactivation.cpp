@@ -1,6 +1,7 @@
 // Reactivation of the card of the last check, after the cash day has been tested.
 #include "station/_main.h"
 
+#include "platform/DataLink.h"
 #include "platform/Dialogs.h"
 #include "platform/Query.h"
 #include "platform/Tones.h"
@@ -35,6 +36,7 @@ int Tmain::TestCashDay(QDate& day) {
 }
 
 void Tmain::btreactClick() {
+    platform::Unit unit(*cn);
     tt->stop();
     QDate day;
     const int code = TestCashDay(day);

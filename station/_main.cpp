@@ -28,6 +28,7 @@ namespace {
 
 constexpr int DesignWidth = 848;
 constexpr int DesignHeight = 600;
+constexpr int LocalLogBusyWait = 100; // ms
 
 TLMDSimpleLabel* resultLabel(QWidget* parent, QObject* owner, const QString& name, const QRect& rect,
                              const QColor& color, int pixelSize, const QString& caption) {
@@ -243,6 +244,8 @@ void Tmain::buildComponents() {
     cnmdb = std::make_unique<platform::Connection>(this);
     cnmdb->setObjectName(QStringLiteral("cnmdb"));
     cnmdb->setConnectionString(QStringLiteral("FILE NAME=.\\QVCheckout.UDL"));
+    // The log is best effort: a log database held locked must not hold up every check.
+    cnmdb->setBusyTimeout(LocalLogBusyWait);
     q_cons = StatementQuery(cn.get(), QStringLiteral("q_cons"));
     q_cons_doc = StatementQuery(cn.get(), QStringLiteral("q_cons_doc"));
     q_cartaogravacao = StatementQuery(cn.get(), QStringLiteral("q_cartaogravacao"));
@@ -359,7 +362,12 @@ void Tmain::showEvent(QShowEvent* event) {
 
 void Tmain::FormShow() {
     if (m_linkInMemory)
-        cn->setLinkContent(m_linkContent, UDLFileName);
+        cn->setLinkContent(
+            m_linkContent, UDLFileName,
+            QStringLiteral("The data link file '%1' could not be descrambled: check the settings "
+                           "Chave XDL, Multiplicador XDL and Incremento XDL in section GERAL of "
+                           "the settings file%2")
+                .arg(UDLFileName, ini ? QStringLiteral(" '%1'").arg(ini->fileName()) : QString()));
     else
         cn->setConnectionString(QStringLiteral("FILE NAME=") + UDLFileName);
 

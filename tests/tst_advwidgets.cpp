@@ -31,6 +31,8 @@ private slots:
     void spinnerSelectedValueBounds();
     void spinnerGlidesAndSettles();
     void spinnerNumberRange();
+    void spinnerHovering_data();
+    void spinnerHovering();
     void collectionsRefuseBadIndexes();
     void popupButtons();
     void popupClosesByItself_data();
@@ -139,16 +141,24 @@ void TstAdvWidgets::glowButtonFitsItsCaption() {
     QVERIFY(button->captionRect().height() >= button->fontMetrics().height());
 }
 
-// The upper half of the face shows Color when idle and ColorDown while pressed.
+// The upper half of the face shows Color when idle, ColorHot under the mouse and ColorDown while pressed.
 void TstAdvWidgets::glowButtonDrawsItsStates() {
     auto* button = new TAdvGlowButton(m_window.get());
     button->setGeometry(10, 10, 120, 30);
-    button->Appearance()->setColor(0x000000FF); // red
-    button->Appearance()->setColorTo(0x000000FF);
-    button->Appearance()->setColorDown(0x00FF0000); // blue
-    button->Appearance()->setColorDownTo(0x00FF0000);
+    TGlowButtonAppearance* a = button->Appearance();
+    a->setColor(0x000000FF); // red
+    a->setColorTo(0x000000FF);
+    a->setColorHot(0x0000FF00); // green
+    a->setColorHotTo(0x0000FF00);
+    a->setColorDown(0x00FF0000); // blue
+    a->setColorDownTo(0x00FF0000);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     const QPoint probe(5, 5);
     QCOMPARE(button->grab().toImage().pixelColor(probe), QColor(Qt::red));
+    QTest::mouseMove(button, QPoint(60, 15));
+    QTRY_VERIFY(button->underMouse());
+    QCOMPARE(button->grab().toImage().pixelColor(probe), QColor(Qt::green));
     button->setDown(true);
     QCOMPARE(button->grab().toImage().pixelColor(probe), QColor(Qt::blue));
 }
@@ -261,6 +271,35 @@ void TstAdvWidgets::spinnerNumberRange() {
     QCOMPARE(column->SelectedValue(), 2.0);
 }
 
+void TstAdvWidgets::spinnerHovering_data() {
+    QTest::addColumn<bool>("allowHovering");
+    QTest::newRow("hovering allowed") << true;
+    QTest::newRow("hovering off") << false;
+}
+
+// The item under the mouse is drawn in HoverFont only when hovering is allowed.
+void TstAdvWidgets::spinnerHovering() {
+    QFETCH(bool, allowHovering);
+    TAdvSmoothSpinner* spinner = makeSpinner(5, false, 1);
+    spinner->ColumnAppearance()->setAllowHovering(allowHovering);
+    QFont hover = spinner->Columns()->Items(0)->Font();
+    hover.setBold(true);
+    hover.setPointSize(hover.pointSize() + 3);
+    spinner->Columns()->Items(0)->setHoverFont(hover);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QRect below = spinner->slotRect(0, 2);
+    const QImage before = spinner->grab(below).toImage();
+    QTest::mouseMove(spinner, below.center());
+    QTRY_VERIFY(spinner->underMouse());
+    if (allowHovering) {
+        QTRY_VERIFY(spinner->grab(below).toImage() != before);
+    } else {
+        QCoreApplication::processEvents();
+        QCOMPARE(spinner->grab(below).toImage(), before);
+    }
+}
+
 void TstAdvWidgets::collectionsRefuseBadIndexes() {
     TAdvSmoothSpinner* spinner = makeSpinner(2, false, 0);
     const auto message = [](const std::function<void()>& f) {
@@ -281,7 +320,7 @@ void TstAdvWidgets::collectionsRefuseBadIndexes() {
 void TstAdvWidgets::popupButtons() {
     auto* popup = new TAdvSmoothPopup(m_window.get());
     popup->setAnimation(false);
-    auto* content = new QWidget;
+    auto* content = new QWidget(m_window.get());
     content->resize(200, 100);
     popup->setControl(content);
     TPopupButton* cancel = popup->Buttons()->Add();
@@ -326,7 +365,7 @@ void TstAdvWidgets::popupClosesByItself() {
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     auto* popup = new TAdvSmoothPopup(m_window.get());
-    auto* content = new TAdvSmoothSpinner;
+    auto* content = new TAdvSmoothSpinner(m_window.get());
     popup->setControl(content);
     int closes = 0;
     popup->setOnClose([&](QObject*) {
@@ -346,7 +385,7 @@ void TstAdvWidgets::popupClosesByItself() {
 
 void TstAdvWidgets::popupFollowsItsControl() {
     auto* popup = new TAdvSmoothPopup(m_window.get());
-    auto* content = new QWidget;
+    auto* content = new QWidget(m_window.get());
     content->resize(200, 100);
     popup->setControl(content);
     popup->PopupAt(0, 0);
@@ -360,15 +399,31 @@ void TstAdvWidgets::popupFollowsItsControl() {
     popup->ClosePopup();
 }
 
+// The popup never frees its control: a replaced control, or one that outlives the popup, goes back to the
+// parent it had; one that had none is its owner's to free.
 void TstAdvWidgets::popupHandsControlBack() {
     auto* popup = new TAdvSmoothPopup(m_window.get());
-    QPointer<QWidget> content = new QWidget;
-    popup->setControl(content);
-    QCOMPARE(content->parentWidget(), popup);
+    QPointer<QWidget> placed = new QWidget(m_window.get());
+    auto loose = std::make_unique<QWidget>();
+    popup->setControl(placed);
+    QCOMPARE(placed->parentWidget(), popup);
+    popup->setControl(loose.get());
+    QCOMPARE(placed->parentWidget(), m_window.get());
     delete popup;
-    QVERIFY(!content.isNull());
-    QVERIFY(content->parentWidget() == nullptr);
-    delete content;
+    QVERIFY(loose->parentWidget() == nullptr);
+
+    popup = new TAdvSmoothPopup(m_window.get());
+    popup->setControl(placed);
+    delete popup;
+    QCOMPARE(placed->parentWidget(), m_window.get());
+
+    // The window going away with a popup that still holds its control takes both along.
+    popup = new TAdvSmoothPopup(m_window.get());
+    QPointer<QWidget> second = new QWidget(m_window.get());
+    popup->setControl(second);
+    m_window.reset();
+    QVERIFY(placed.isNull());
+    QVERIFY(second.isNull());
 }
 
 QTEST_MAIN(TstAdvWidgets)

@@ -254,7 +254,11 @@ void TstButtonList::wheelFromItems() {
     m_button->setItemIndex(itemIndex);
     QFont font(QStringLiteral("Tahoma"), 11);
     m_button->setFont(font);
+    m_button->setPopUpColor(0x00203040);
+    QList<bool> openAtOnClick;
+    m_button->setOnClick([&](QObject*) { openAtOnClick << m_button->PopUp()->isVisible(); });
     m_button->Click();
+    QCOMPARE(openAtOnClick, QList<bool>{true});
 
     const TAdvSmoothSpinnerColumns* columns = m_button->ItemList()->Columns();
     QCOMPARE(columns->Count(), 1);
@@ -268,8 +272,8 @@ void TstButtonList::wheelFromItems() {
     QCOMPARE(c->SelectedValue(), double(startItem));
     QCOMPARE(c->Font(), font);
     QCOMPARE(c->HoverFont(), font);
-    QCOMPARE(m_button->PopUp()->Color().value(), 0x002D1606u);
-    QCOMPARE(m_button->PopUp()->ButtonColor().value(), 0x002D1606u);
+    QCOMPARE(m_button->PopUp()->Color().value(), 0x00203040u);
+    QCOMPARE(m_button->PopUp()->ButtonColor().value(), 0x00203040u);
     QVERIFY(m_button->PopUp()->isVisible());
     // The start item stands in the band.
     const TAdvSmoothSpinner* picker = m_button->ItemList();
@@ -540,6 +544,7 @@ void TstButtonList::personPicksFourthItem_data() {
     QTest::newRow("mouse wheel") << "wheel";
     QTest::newRow("arrow keys") << "keys";
     QTest::newRow("drag") << "drag";
+    QTest::newRow("keyboard only") << "keyboard";
 }
 
 void TstButtonList::personPicksFourthItem() {
@@ -550,7 +555,14 @@ void TstButtonList::personPicksFourthItem() {
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 
-    QTest::mouseClick(m_button, Qt::LeftButton);
+    // The keyboard: Enter on the focused button opens, the arrows turn the wheel, Enter confirms.
+    const bool keyboard = how == "keyboard";
+    if (keyboard) {
+        m_button->setFocus();
+        QTest::keyClick(m_button, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(m_button, Qt::LeftButton);
+    }
     TAdvSmoothPopup* popup = m_button->PopUp();
     QTRY_VERIFY(popup->isVisible());
     TAdvSmoothSpinner* picker = m_button->ItemList();
@@ -562,9 +574,10 @@ void TstButtonList::personPicksFourthItem() {
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(picker, &wheel);
         }
-    } else if (how == "keys") {
+    } else if (how == "keys" || keyboard) {
+        QTRY_COMPARE(QApplication::focusWidget(), picker);
         for (int step = 0; step < 3; ++step)
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : picker, Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     } else {
         const QPoint from = picker->bandRect().center();
         QTest::mousePress(picker, Qt::LeftButton, {}, from);
@@ -575,7 +588,10 @@ void TstButtonList::personPicksFourthItem() {
     QTRY_VERIFY(settled.count() > 0 && !picker->isSettling());
     QCOMPARE(picker->slotRect(0, 3).center().y(), picker->bandRect().center().y());
 
-    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->buttonRect(0).center());
+    if (keyboard)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    else
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->buttonRect(0).center());
     QCOMPARE(m_button->Caption(), QStringLiteral("Quatro"));
     QCOMPARE(m_button->ItemIndex(), 3);
     QCOMPARE(changes, QStringList{"Quatro"});
@@ -585,8 +601,14 @@ void TstButtonList::personPicksFourthItem() {
 void TstButtonList::popupAboveAndBelow_data() {
     QTest::addColumn<int>("buttonTop");
     QTest::addColumn<bool>("below");
-    QTest::newRow("below") << 20 << true;
-    QTest::newRow("above") << 400 << false;
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("confirmCaption");
+    QTest::newRow("below") << 20 << true << firstItems(7) << "Seleccionar";
+    QTest::newRow("above") << 400 << false << firstItems(7) << "Seleccionar";
+    QTest::newRow("long texts") << 20 << true
+                                << QStringList{"Um", "Dois", "Menu de degustação com harmonização de vinhos",
+                                               "Quatro", "Cinco"}
+                                << "Seleccionar esta opção da lista de artigos disponíveis";
 }
 
 // The popup as a person sees it: the header with the confirm button at its right, the wheel with its band,
@@ -594,12 +616,15 @@ void TstButtonList::popupAboveAndBelow_data() {
 void TstButtonList::popupAboveAndBelow() {
     QFETCH(int, buttonTop);
     QFETCH(bool, below);
+    QFETCH(QStringList, items);
+    QFETCH(QString, confirmCaption);
     platform::setScreenSize(QSize(640, 480));
     m_form->resize(420, 480);
     m_form->setStyleSheet(QStringLiteral("background: #e8e8e8"));
     m_button->setGeometry(120, buttonTop, 180, 30);
-    m_button->setItems(firstItems(7));
+    m_button->setItems(items);
     m_button->setItemIndex(2);
+    m_button->setListButtonCaption(confirmCaption);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QTest::mouseClick(m_button, Qt::LeftButton);
@@ -618,7 +643,7 @@ void TstButtonList::popupAboveAndBelow() {
     const QRect confirm = popup->buttonRect(0);
     QVERIFY(header.contains(confirm));
     QVERIFY(header.right() - confirm.right() < 10);
-    QVERIFY(confirm.left() > header.center().x());
+    QVERIFY(confirm.center().x() >= header.center().x());
     TAdvSmoothSpinner* picker = m_button->ItemList();
     QCOMPARE(picker->slotRect(0, 2).center().y(), picker->bandRect().center().y());
 
@@ -635,8 +660,8 @@ void TstButtonList::popupAboveAndBelow() {
         p.drawPixmap(popupArea.topLeft() - all.topLeft(), popup->grab());
     }
     if (const QByteArray dir = qgetenv("QV_SHOT_DIR"); !dir.isEmpty()) {
-        const QString name =
-            QString::fromLocal8Bit(dir) + (below ? "/buttonlist-below" : "/buttonlist-above");
+        const QString name = QString::fromLocal8Bit(dir) + "/buttonlist-" +
+                             QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
         shot.save(name + ".png");
         // On a real display (Xvfb), also the screen itself, with the window system's own stacking and shape.
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
@@ -650,7 +675,7 @@ void TstButtonList::popupAboveAndBelow() {
     // Pixel probes: the dark body in the header, the light confirm button, the light drum, the arrow's body
     // colour just inside its tip.
     const auto luminance = [&](const QPoint& at) { return qGray(shot.pixel(at + offset)); };
-    const int headerLight = luminance(QPoint(header.left() + 8, header.center().y()));
+    const int headerLight = luminance(QPoint(header.left() + 2, header.bottom() - 3));
     QVERIFY(headerLight < 90);
     QVERIFY(luminance(QPoint(confirm.left() + 4, confirm.top() + 4)) > headerLight + 40);
     const QPoint drum =

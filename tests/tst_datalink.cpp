@@ -3,22 +3,26 @@
 #include "platform/DataLink.h"
 #include "platform/Errors.h"
 #include "platform/Query.h"
+#include "tests/support/Network.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QTemporaryDir>
 #include <QTest>
-#include <arpa/inet.h>
+#include <cstdio>
 #include <functional>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <optional>
 
 using namespace platform;
+
+using testsupport::closedPort;
 
 namespace {
 
@@ -47,21 +51,9 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-// A TCP port on which nothing listens: bind, read the port, close.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return 1;
-    }
-    ::close(fd);
-    return ntohs(addr.sin_port);
+// The way a restore puts a new file at the path: a new inode, renamed over the old name at once.
+bool renameOver(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 QString errorOf(const std::function<void()>& action) {
@@ -335,12 +327,49 @@ private slots:
                      .contains(QStringLiteral("Top;Secret")));
     }
 
+    // Password values are masked whatever they are; a password that still stands in the text as a word
+    // withholds the text, and a word that merely holds the password inside it is no occurrence.
+    void scrub_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("scrubbed"); // empty: withheld
+        QTest::newRow("password values") << "hunter2"
+                                         << "DRIVER={x};PWD={a;b}}c};UID=sa; password = zz"
+                                         << "DRIVER={x};PWD=****;UID=sa; password = ****";
+        QTest::newRow("the link's own value") << "hunter2"
+                                              << "Password=hunter2;User ID=sa"
+                                              << "Password=****;User ID=sa";
+        QTest::newRow("inside a longer word") << "erve"
+                                              << "[FreeTDS][SQL Server]Login failed"
+                                              << "[FreeTDS][SQL Server]Login failed";
+        QTest::newRow("a word of the driver's text") << "Server"
+                                                     << "[FreeTDS][SQL Server]Login failed"
+                                                     << "";
+        QTest::newRow("free occurrence") << "hunter2"
+                                         << "login hunter2 failed"
+                                         << "";
+        QTest::newRow("no password") << ""
+                                     << "[FreeTDS][SQL Server]Login failed; PWD=x"
+                                     << "[FreeTDS][SQL Server]Login failed; PWD=****";
+    }
     void scrub() {
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QFETCH(QString, scrubbed);
         DataLink link;
-        link.password = QStringLiteral("hunter2");
-        QCOMPARE(
-            link.scrub(QStringLiteral("login hunter2 failed; DRIVER={x};PWD={a;b}}c};UID=sa; password = zz")),
-            QStringLiteral("login **** failed; DRIVER={x};PWD=****;UID=sa; password = ****"));
+        link.password = password;
+        const QString text = link.scrub(message);
+        if (!scrubbed.isEmpty()) {
+            QCOMPARE(text, scrubbed);
+            return;
+        }
+        QVERIFY2(!text.contains(password), qPrintable(text));
+        // Whichever word of the text the password is, the same text comes out: nothing shows which.
+        for (const QString& word :
+             message.split(QRegularExpression(QStringLiteral("\\W+")), Qt::SkipEmptyParts)) {
+            link.password = word;
+            QCOMPARE(link.scrub(message), text);
+        }
     }
 
     // A SQL Server that does not answer: a clear error, within the login timeout, and no password.
@@ -392,10 +421,16 @@ private slots:
                                                        << "'Foo.Bar.1'";
         QTest::newRow("missing database file") << "Provider=SQLite;Data Source=gone.db"
                                                << "gone.db' of the";
+        QTest::newRow("link file is a folder") << "FILE NAME=.\\folder"
+                                               << "folder' is a folder, not a file";
+        QTest::newRow("database file is a folder")
+            << "Provider=SQLite;Data Source=folder"
+            << "folder' of the data link 'connection string' (provider SQLite) is a folder";
     }
     void connectionErrors() {
         QFETCH(QString, connectionString);
         QFETCH(QString, error);
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
         Connection cn;
         cn.setConnectionString(connectionString);
         Query q(&cn, QStringLiteral("q_delmdb"), {QStringLiteral("DELETE FROM tabela"), {}});
@@ -429,12 +464,22 @@ private slots:
         QCOMPARE(cn.dialect(), Dialect::SQLite);
         QCOMPARE(cn.description(), QStringLiteral("QVRest.xdl"));
 
+        const QString notALink = QStringLiteral("QVRest.xdl could not be descrambled");
         cn.setLinkContent(utf16Link(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0")),
-                          QStringLiteral("QVRest.xdl"));
+                          QStringLiteral("QVRest.xdl"), notALink);
         const QString message = errorOf([&] { cn.open(); });
         QVERIFY2(message.contains(QStringLiteral("QVRest.xdl")) &&
                      message.contains(QStringLiteral("Microsoft.Jet.OLEDB.4.0")),
                  qPrintable(message));
+
+        // Bytes that hold no link at all get the caller's message, not a guess at a provider.
+        for (const QByteArray& bytes : {QByteArray("\x93\x11garbage\xfe;=x"), QByteArray()}) {
+            cn.setLinkContent(bytes, QStringLiteral("QVRest.xdl"), notALink);
+            QCOMPARE(errorOf([&] { cn.open(); }), notALink);
+        }
+        cn.setLinkContent(utf16Link(QStringLiteral("Provider=SQLite;Data Source=pos.db")),
+                          QStringLiteral("QVRest.xdl"), notALink);
+        QCOMPARE(cn.dialect(), Dialect::SQLite);
     }
 
     void roundTrip() {
@@ -486,6 +531,32 @@ private slots:
         QCOMPARE(nulls.FieldAsCurrency(QStringLiteral("minimo")), Currency());
         QVERIFY(!nulls.FieldAsDateTime(QStringLiteral("data")).isValid());
         QVERIFY(nulls.FieldIsNull(QStringLiteral("u")));
+    }
+
+    // Date-times as either database hands them over; text that is no date-time is an error, not a guess.
+    void dateTimeValues_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QDateTime>("expected"); // invalid: EConvertError, unless the value is NULL
+        const QDateTime night(QDate(2024, 5, 17), QTime(22, 0, 5));
+        QTest::newRow("stored form") << QVariant(QStringLiteral("2024-05-17 22:00:05")) << night;
+        QTest::newRow("ISO form") << QVariant(QStringLiteral("2024-05-17T22:00:05")) << night;
+        QTest::newRow("milliseconds") << QVariant(QStringLiteral("2024-05-17 22:00:05.000")) << night;
+        QTest::newRow("a day") << QVariant(QStringLiteral("2024-05-17")) << QDate(2024, 5, 17).startOfDay();
+        QTest::newRow("QDateTime") << QVariant(night) << night;
+        QTest::newRow("NULL") << QVariant() << QDateTime();
+        QTest::newRow("no such day") << QVariant(QStringLiteral("2024-02-30 22:00:05")) << QDateTime();
+        QTest::newRow("hour 24") << QVariant(QStringLiteral("2024-05-17 24:00:00")) << QDateTime();
+        QTest::newRow("sign in a number") << QVariant(QStringLiteral("-024-05-17 22:00:05")) << QDateTime();
+        QTest::newRow("letters") << QVariant(QStringLiteral("2024-05-17 2a:00:05")) << QDateTime();
+    }
+    void dateTimeValues() {
+        QFETCH(QVariant, value);
+        QFETCH(QDateTime, expected);
+        if (expected.isValid() || value.isNull()) {
+            QCOMPARE(Query::toDateTime(value), expected);
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(EConvertError, Query::toDateTime(value));
     }
 
     void placeholdersInQuotesAndComments() {
@@ -561,6 +632,10 @@ private slots:
         const QString message = errorOf([&] { bad.Open(); });
         QVERIFY2(message.startsWith(QStringLiteral("q_bad: ")) && message.contains(QStringLiteral("nada")),
                  qPrintable(message));
+        // An installer can tell which database and which link.
+        QVERIFY2(message.contains(path(QStringLiteral("pos.db"))) &&
+                     message.contains(path(QStringLiteral("pos.udl"))),
+                 qPrintable(message));
         QVERIFY(!bad.Active());
         QCOMPARE(countCards(*cn), 0); // the connection works on
         Query noRows(cn.get(), QStringLiteral("q_norows"), {QStringLiteral("DELETE FROM cartoes"), {}});
@@ -576,11 +651,130 @@ private slots:
         QVERIFY(QFile::rename(path(QStringLiteral("away.db")), path(QStringLiteral("pos.db"))));
         QCOMPARE(countCards(*cn), 1);
 
-        // A link file that goes and comes back is read again too.
+        // The link file is read once: once read, it may go.
         QVERIFY(QFile::rename(path(QStringLiteral("pos.udl")), path(QStringLiteral("away.udl"))));
-        QVERIFY(errorOf([&] { countCards(*cn); }).contains(QStringLiteral("pos.udl' not found")));
-        QVERIFY(QFile::rename(path(QStringLiteral("away.udl")), path(QStringLiteral("pos.udl"))));
         QCOMPARE(countCards(*cn), 1);
+        // A new link takes the next connection string.
+        cn->setConnectionString(QStringLiteral("FILE NAME=.\\pos.udl"));
+        QVERIFY(errorOf([&] { countCards(*cn); }).contains(QStringLiteral("pos.udl' not found")));
+    }
+
+    // One open database serves every statement; one closed under the connection is opened again.
+    void connectionStaysOpen() {
+        auto cn = sqliteConnection();
+        QSignalSpy opened(cn.get(), &Connection::opened);
+        for (int i = 1; i <= 3; ++i)
+            insertCard(*cn, i, 1, QVariant(), QStringLiteral("a"));
+        QCOMPARE(countCards(*cn), 3);
+        QCOMPARE(opened.count(), 0);
+        QVERIFY(cn->isOpen());
+
+        QSqlDatabase::database(cn->connectionName(), false).close();
+        QCOMPARE(countCards(*cn), 3);
+        QCOMPARE(opened.count(), 1);
+    }
+
+    // A database file replaced at its path (a restore from backup) is noticed before the next statement
+    // outside a unit of work, and at the start of a unit: nothing is written to the old file.
+    void replacedFileIsNoticed_data() {
+        QTest::addColumn<bool>("inUnit");
+        QTest::newRow("statement") << false;
+        QTest::newRow("unit") << true;
+    }
+    void replacedFileIsNoticed() {
+        QFETCH(bool, inUnit);
+        auto cn = sqliteConnection();
+        insertCard(*cn, 1, 1, QVariant(), QStringLiteral("a"));
+        const QString db = path(QStringLiteral("pos.db"));
+        QVERIFY(QFile::copy(db, path(QStringLiteral("restored.db"))));
+        insertCard(*cn, 2, 1, QVariant(), QStringLiteral("b")); // not in the backup
+        QVERIFY(renameOver(path(QStringLiteral("restored.db")), db));
+
+        std::optional<Unit> unit;
+        if (inUnit)
+            unit.emplace(*cn);
+        insertCard(*cn, 3, 1, QVariant(), QStringLiteral("c"));
+        QCOMPARE(countCards(*cn), 2); // the restored card and the new one
+
+        Connection other;
+        other.setConnectionString(QStringLiteral("FILE NAME=.\\pos.udl"));
+        QCOMPARE(countCards(other), 2);
+    }
+
+    // Within a unit the statements stay on the file they began on; the file replaced meanwhile fails the
+    // first write, which reopens the connection once and runs again only while the unit wrote nothing.
+    void lostConnectionIsReopenedOnce_data() {
+        QTest::addColumn<bool>("wroteBefore");
+        QTest::newRow("nothing written yet: runs again") << false;
+        QTest::newRow("written before: reported") << true;
+    }
+    void lostConnectionIsReopenedOnce() {
+        QFETCH(bool, wroteBefore);
+        auto cn = sqliteConnection();
+        insertCard(*cn, 1, 1, QVariant(), QStringLiteral("a"));
+        const QString db = path(QStringLiteral("pos.db"));
+        QVERIFY(QFile::copy(db, path(QStringLiteral("restored.db"))));
+        QSignalSpy opened(cn.get(), &Connection::opened);
+        {
+            Unit unit(*cn);
+            if (wroteBefore)
+                insertCard(*cn, 2, 1, QVariant(), QStringLiteral("b"));
+            QCOMPARE(countCards(*cn), wroteBefore ? 2 : 1);
+            QVERIFY(renameOver(path(QStringLiteral("restored.db")), db));
+            const QString message = errorOf([&] { insertCard(*cn, 3, 1, QVariant(), QStringLiteral("c")); });
+            QCOMPARE(opened.count(), wroteBefore ? 0 : 1); // reported: reopened by the next statement
+            if (wroteBefore) {
+                QVERIFY2(message.startsWith(QStringLiteral("q_insert: ")) && message.contains(db),
+                         qPrintable(message));
+            } else {
+                QVERIFY2(message.isEmpty(), qPrintable(message));
+            }
+            QCOMPARE(countCards(*cn), wroteBefore ? 1 : 2); // the new file, reached without a restart
+        }
+        QCOMPARE(opened.count(), 1);
+    }
+
+    void connectionLoss_data() {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QString>("databaseText");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("lost");
+        const int lite = int(Dialect::SQLite), tsql = int(Dialect::TSql);
+        QTest::newRow("SQLite disk I/O error") << lite << "disk I/O error"
+                                               << "10" << true;
+        QTest::newRow("SQLite short read") << lite << "disk I/O error"
+                                           << "522" << true;
+        QTest::newRow("SQLite cannot open") << lite << "unable to open database file"
+                                            << "14" << true;
+        QTest::newRow("SQLite moved") << lite << "attempt to write a readonly database"
+                                      << "1032" << true;
+        QTest::newRow("SQLite no such table") << lite << "no such table: cartoes"
+                                              << "1" << false;
+        QTest::newRow("SQLite not a database") << lite << "file is not a database"
+                                               << "26" << false;
+        QTest::newRow("SQLite busy") << lite << "database is locked"
+                                     << "5" << false;
+        QTest::newRow("ODBC link failure") << tsql << "[FreeTDS][SQL Server]Communication link failure"
+                                           << "0" << true;
+        QTest::newRow("FreeTDS read failed") << tsql << "[FreeTDS][SQL Server]Read from the server failed"
+                                             << "20004" << true;
+        QTest::newRow("state 08S01") << tsql << "[unixODBC]something, 08S01"
+                                     << "0" << true;
+        QTest::newRow("state 08003") << tsql << "[unixODBC]Connection not open, 08003"
+                                     << "0" << true;
+        QTest::newRow("syntax error") << tsql << "[FreeTDS][SQL Server]Incorrect syntax near 'x'."
+                                      << "102" << false;
+        QTest::newRow("deadlock") << tsql << "[FreeTDS][SQL Server]Transaction was deadlocked"
+                                  << "1205" << false;
+    }
+    void connectionLoss() {
+        QFETCH(int, dialect);
+        QFETCH(QString, databaseText);
+        QFETCH(QString, code);
+        QFETCH(bool, lost);
+        const QSqlError error(QStringLiteral("Unable to execute statement"), databaseText,
+                              QSqlError::StatementError, code);
+        QCOMPARE(Connection::isConnectionLoss(error, Dialect(dialect)), lost);
     }
 
     void transactions() {

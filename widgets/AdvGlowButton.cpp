@@ -1,6 +1,7 @@
 #include "widgets/AdvGlowButton.h"
 
 #include "platform/Dialogs.h"
+#include "widgets/WidgetHelpers.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -214,16 +215,15 @@ void TAdvGlowButton::paintEvent(QPaintEvent*) {
     QFont f = font();
     if (!smooth)
         f.setStyleStrategy(QFont::NoAntialias);
-    p.setFont(f);
-    p.setPen(textColor);
     const QRect area = captionRect();
-    const QFontMetrics fm(f);
     int flags = Qt::AlignCenter;
     QString shown = text();
-    if (m_wordWrap && fm.horizontalAdvance(shown) > area.width() &&
-        fm.boundingRect(area, flags | Qt::TextWordWrap, shown).height() <= area.height())
+    if (m_wordWrap && QFontMetrics(f).horizontalAdvance(shown) > area.width() &&
+        QFontMetrics(f).boundingRect(area, flags | Qt::TextWordWrap, shown).height() <= area.height())
         flags |= Qt::TextWordWrap;
     else
-        shown = fm.elidedText(shown, Qt::ElideRight, area.width());
+        shown = widgets::fittedText(shown, f, area.width());
+    p.setFont(f);
+    p.setPen(textColor);
     p.drawText(area, flags, shown);
 }

@@ -64,12 +64,22 @@ TAdvSmoothPopup::TAdvSmoothPopup(QWidget* parent)
 }
 
 TAdvSmoothPopup::~TAdvSmoothPopup() {
-    // The control belongs to its owner, not to the popup.
-    if (m_control) {
-        m_control->removeEventFilter(this);
-        m_control->hide();
-        m_control->setParent(nullptr);
-    }
+    if (!m_control)
+        return;
+    // When the control's former parent is going (and takes this popup along), the control goes with them.
+    if (m_homeGoing)
+        return;
+    releaseControl(m_controlHome);
+}
+
+void TAdvSmoothPopup::releaseControl(QWidget* to) {
+    if (!m_control)
+        return;
+    disconnect(m_homeWatch);
+    m_control->removeEventFilter(this);
+    m_control->hide();
+    m_control->setParent(to);
+    m_control = nullptr;
 }
 
 void TAdvSmoothPopup::setArrowPosition(TPopupArrowPosition position) {
@@ -102,13 +112,13 @@ void TAdvSmoothPopup::setButtonFont(const QFont& font) {
 void TAdvSmoothPopup::setControl(QWidget* control) {
     if (m_control == control)
         return;
-    if (m_control) {
-        m_control->removeEventFilter(this);
-        m_control->hide();
-        m_control->setParent(nullptr);
-    }
+    releaseControl(m_controlHome);
     m_control = control;
     if (m_control) {
+        m_controlHome = m_control->parentWidget();
+        m_homeGoing = false;
+        if (m_controlHome)
+            m_homeWatch = connect(m_controlHome, &QObject::destroyed, this, [this] { m_homeGoing = true; });
         m_control->setParent(this);
         m_control->installEventFilter(this);
         m_control->show();
@@ -204,7 +214,11 @@ QRect TAdvSmoothPopup::buttonRect(int index) const {
     const QFontMetrics fm(m_buttonFont);
     const QRect band = isTop(button->Position()) ? headerRect() : footerRect();
     const int h = std::min(band.height() - 2, std::max(fm.height() + 8, band.height() - 16));
-    const int w = fm.horizontalAdvance(button->Caption()) + 20;
+    // A caption wider than the popup is drawn smaller inside it, never past its edge.
+    const auto widthOf = [&](const TPopupButton* b) {
+        return std::min(fm.horizontalAdvance(b->Caption()) + 20, std::max(0, band.width() - 2 * buttonGap));
+    };
+    const int w = widthOf(button);
     const int y = band.top() + (band.height() - h) / 2;
     // Buttons of the same corner line up from that corner inwards, in the order they were added.
     int x = isLeft(button->Position()) ? band.left() + buttonGap : band.right() + 1 - buttonGap;
@@ -212,7 +226,7 @@ QRect TAdvSmoothPopup::buttonRect(int index) const {
         const TPopupButton* other = m_buttons->Items(i);
         if (other->Position() != button->Position())
             continue;
-        const int ow = fm.horizontalAdvance(other->Caption()) + 20;
+        const int ow = widthOf(other);
         x += isLeft(button->Position()) ? ow + buttonGap : -(ow + buttonGap);
     }
     return isLeft(button->Position()) ? QRect(x, y, w, h) : QRect(x - w, y, w, h);
@@ -239,17 +253,19 @@ void TAdvSmoothPopup::relayout() {
         resize(autoSizeFor(m_control->size()));
     else if (m_control)
         m_control->setGeometry(controlRect());
+    placeControlAndShape();
+    update();
+}
+
+void TAdvSmoothPopup::placeControlAndShape() {
     if (m_control)
         m_control->move(controlRect().topLeft());
     setMask(QRegion(bodyRect()) + QRegion(arrowPolygon()));
-    update();
 }
 
 void TAdvSmoothPopup::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (m_control)
-        m_control->move(controlRect().topLeft());
-    setMask(QRegion(bodyRect()) + QRegion(arrowPolygon()));
+    placeControlAndShape();
 }
 
 bool TAdvSmoothPopup::eventFilter(QObject* watched, QEvent* event) {
@@ -414,22 +430,19 @@ void TAdvSmoothPopup::paintEvent(QPaintEvent*) {
     p.save();
     QFont captionFont = font();
     captionFont.setBold(true);
-    p.setFont(captionFont);
     p.setPen(Qt::white);
-    const QFontMetrics cfm(captionFont);
-    const QRect headerText = freeText(header, true);
-    p.drawText(headerText, Qt::AlignLeft | Qt::AlignVCenter,
-               cfm.elidedText(m_headerCaption, Qt::ElideRight, headerText.width()));
-    const QRect footerText = freeText(footerRect(), false);
-    p.drawText(footerText, Qt::AlignLeft | Qt::AlignVCenter,
-               cfm.elidedText(m_footerCaption, Qt::ElideRight, footerText.width()));
+    for (const auto& [caption, band] : {std::pair{m_headerCaption, freeText(header, true)},
+                                        std::pair{m_footerCaption, freeText(footerRect(), false)}}) {
+        QFont f = captionFont;
+        const QString shown = widgets::fittedText(caption, f, band.width());
+        p.setFont(f);
+        p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
     p.restore();
 
     QColor face = m_buttonColor.toQColor();
     if (!face.isValid())
         face = body;
-    p.setFont(m_buttonFont);
-    const QFontMetrics bfm(m_buttonFont);
     for (int i = 0; i < m_buttons->Count(); ++i) {
         const QRectF r = QRectF(buttonRect(i)).adjusted(0.5, 0.5, -0.5, -0.5);
         const bool down = i == m_pressed;
@@ -444,9 +457,11 @@ void TAdvSmoothPopup::paintEvent(QPaintEvent*) {
         p.setPen(QColor(255, 255, 255, 120));
         p.setBrush(g);
         p.drawRoundedRect(r, 4, 4);
+        QFont f = m_buttonFont;
+        const QString shown = widgets::fittedText(m_buttons->Items(i)->Caption(), f, int(r.width()) - 4);
+        p.setFont(f);
         p.setPen(Qt::white);
-        p.drawText(r, Qt::AlignCenter,
-                   bfm.elidedText(m_buttons->Items(i)->Caption(), Qt::ElideRight, int(r.width()) - 4));
+        p.drawText(r, Qt::AlignCenter, shown);
         p.restore();
     }
 }

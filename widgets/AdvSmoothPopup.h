@@ -9,8 +9,9 @@
 // Opacity (0-255) is the window's opacity where the window system supports it.
 // With AutoSize the window takes the control's size plus header, footer, arrow and margins, also when the
 // control is resized while the popup is open. It closes on Escape and when the user clicks outside it
-// (losing the focus); Enter presses the first button. The popup hosts its control but never frees it: on
-// destruction the control is handed back unparented to whoever owns it.
+// (losing the focus); Enter presses the first button. The popup hosts its control but never frees it: a
+// control that is replaced, or that outlives the popup, goes back to the parent it had before (a control that
+// had none is its owner's to free); only when that parent itself is going does the control go with it.
 #include "platform/Color.h"
 #include "platform/Component.h"
 
@@ -177,6 +178,9 @@ protected:
 private:
     void open(const QPoint& topLeft);
     void relayout();
+    // Gives the control up: hidden, unfiltered and parented to `to`.
+    void releaseControl(QWidget* to);
+    void placeControlAndShape();
     void pressButton(int index);
     int buttonAt(const QPoint& pos) const;
     bool arrowOnTop() const;
@@ -188,6 +192,9 @@ private:
     QFont m_buttonFont;
     TPopupButtons* m_buttons;
     QPointer<QWidget> m_control;
+    QPointer<QWidget> m_controlHome; // the control's parent before the popup took it
+    QMetaObject::Connection m_homeWatch;
+    bool m_homeGoing = false; // that parent is being destroyed: no handing back into it
     QString m_footerCaption;
     int m_footerHeight = 20;
     TFormStyle m_formStyle = fsNormal;

@@ -74,4 +74,11 @@ inline QColor mix(const QColor& a, const QColor& b, double t) {
                             float(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
+// The text as it fits into width: font is made smaller first (fittedFont); only what does not fit even then
+// is elided.
+inline QString fittedText(const QString& text, QFont& font, int width) {
+    font = fittedFont(font, text, width);
+    return QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
+}
+
 } // namespace widgets

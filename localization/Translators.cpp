@@ -413,7 +413,7 @@ void RegisterTranslators() {
     list->Add(QStringLiteral("TButtonList"), TButtonListTranslator::StaticClass());
     list->Add(QStringLiteral("TPageControl"), TPageControlTranslator::StaticClass());
     list->Add(QStringLiteral("TsuiPageControl"), TsuiPageControlTranslator::StaticClass());
-    // No kind of this name exists here; the entry is kept for language files made for it elsewhere.
+    // No kind of this name exists here: the entry is never found, and it does no harm.
     list->Add(QStringLiteral("TAdvColumnGrid"), TAdvStringGridTranslator::StaticClass());
     list->Add(QStringLiteral("TDBAdvGrid"), TDBAdvGridTranslator::StaticClass());
     list->Add(QStringLiteral("TListBox"), TListBoxTranslator::StaticClass());

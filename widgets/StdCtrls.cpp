@@ -100,11 +100,7 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
 }
 
 QStringList TComboBox::Items() const {
-    QStringList items;
-    items.reserve(count());
-    for (int i = 0; i < count(); ++i)
-        items << itemText(i);
-    return items;
+    return comboItems(this);
 }
 
 void TComboBox::setItems(const QStringList& items) {
@@ -119,15 +115,11 @@ void TComboBox::setItems(const QStringList& items) {
 }
 
 QString TComboBox::Item(int index) const {
-    if (index < 0 || index >= count())
-        outOfBounds(index);
-    return itemText(index);
+    return comboItem(this, index);
 }
 
 void TComboBox::setItem(int index, const QString& text) {
-    if (index < 0 || index >= count())
-        outOfBounds(index);
-    setItemText(index, text);
+    setComboItem(this, index, text);
 }
 
 void TComboBox::setText(const QString& text) {
@@ -138,5 +130,5 @@ void TComboBox::setText(const QString& text) {
 }
 
 void TComboBox::setItemIndex(int index) {
-    setCurrentIndex(index >= 0 && index < count() ? index : -1);
+    setComboItemIndex(this, index);
 }

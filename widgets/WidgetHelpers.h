@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -78,6 +79,32 @@ inline bool paintLabelText(const QLabel* label, QPainter& painter) {
 // The font at which text fits into width on one line (fittedFont above, any height).
 inline QFont fittedFont(const QFont& font, const QString& text, int width) {
     return fittedFont(font, text, QSize(width, QWIDGETSIZE_MAX));
+}
+
+// A combo box's items as the original kinds reach them: the whole list, or one item by position.
+inline QStringList comboItems(const QComboBox* combo) {
+    QStringList items;
+    items.reserve(combo->count());
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+inline QString comboItem(const QComboBox* combo, int index) {
+    if (index < 0 || index >= combo->count())
+        outOfBounds(index);
+    return combo->itemText(index);
+}
+
+inline void setComboItem(QComboBox* combo, int index, const QString& text) {
+    if (index < 0 || index >= combo->count())
+        outOfBounds(index);
+    combo->setItemText(index, text);
+}
+
+// Any position outside the items selects nothing.
+inline void setComboItemIndex(QComboBox* combo, int index) {
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
 }
 
 inline QColor mix(const QColor& a, const QColor& b, double t) {

@@ -835,7 +835,9 @@ void tst_Translators::badLanguageFiles_data() {
     QTest::newRow("huge values") << 3;
 }
 
-// Every kind keeps its texts; a huge value under a key gives its first 2047 characters.
+// Every kind keeps its texts; a huge value under a key gives its first 2047 characters. A folder in the
+// file's place is no file to read: a kind that reads a text gets the error naming it, and every text stays
+// as it was.
 void tst_Translators::badLanguageFiles() {
     QFETCH(int, kindOfFile);
     QByteArray huge(300'000, 'x');
@@ -853,7 +855,12 @@ void tst_Translators::badLanguageFiles() {
         Windows w;
         QObject* component = k.make(&w.form, &w.form, "comp");
         IniFile file(path());
-        k.translator->Create()->ApplyLanguage(component, &file, false);
+        try {
+            k.translator->Create()->ApplyLanguage(component, &file, false);
+        } catch (const platform::EFileError& e) {
+            QCOMPARE(kindOfFile, 1);
+            QVERIFY2(e.message().contains(path()), qPrintable(e.message()));
+        }
         QStringList expected = k.texts;
         if (kindOfFile == 3 && k.suffixes.first() == "_0")
             expected[0] = QString(2047, 'x');

@@ -91,6 +91,22 @@ private slots:
         QCOMPARE(grid.Cells(1, 0), QString());
     }
 
+    // A header longer than its column is drawn smaller, never cut; one that fits keeps the header font.
+    void longHeaderIsDrawnSmaller() {
+        TAdvStringGrid grid;
+        grid.setColCount(2);
+        grid.setFixedCols(0);
+        grid.ColumnHeaders().assign({"EN Código do artigo", "Qtd"});
+        grid.setColWidths(0, 64);
+        grid.setColWidths(1, 64);
+        const QFont header = grid.paintFont(1, 0);
+        QVERIFY(QFontMetrics(header).horizontalAdvance("Qtd") <= 60);
+        const QFont shrunk = grid.paintFont(0, 0);
+        QVERIFY(QFontMetrics(shrunk).horizontalAdvance("EN Código do artigo") <= 60 ||
+                QFontInfo(shrunk).pixelSize() <= 6);
+        QVERIFY(QFontInfo(shrunk).pixelSize() < QFontInfo(header).pixelSize());
+    }
+
     void outOfBounds_data() {
         QTest::addColumn<int>("col");
         QTest::addColumn<int>("row");

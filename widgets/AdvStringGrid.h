@@ -222,6 +222,12 @@ private:
     QString shownText(int col, int row) const;
     void applySelectionMode();
 
+public:
+    // The font a cell's text is painted with: its cell font, made smaller for a one-line header text that
+    // would not fit its column (a translated title is drawn smaller, never cut).
+    QFont paintFont(int col, int row) const;
+
+private:
     TAdvStringGridModel* m_model;
     platform::TStringList m_columnHeaders;
     int m_fixedCols = 1;

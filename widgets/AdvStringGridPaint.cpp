@@ -2,6 +2,7 @@
 #include "widgets/AdvStringGrid.h"
 
 #include "widgets/AdvStringGridModel.h"
+#include "widgets/WidgetHelpers.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLinearGradient>
@@ -59,6 +60,14 @@ QFont TAdvStringGrid::cellFont(int col, int row) const {
         f.setStrikeOut(p.FontStyle->testFlag(platform::fsStrikeOut));
     }
     return f;
+}
+
+QFont TAdvStringGrid::paintFont(int col, int row) const {
+    const QFont font = cellFont(col, row);
+    const QString text = shownText(col, row);
+    if ((row >= m_fixedRows && col >= m_fixedCols) || text.contains(u'\n') || text.contains(u'<'))
+        return font;
+    return widgets::fittedFont(font, text, columnWidth(col) - 2 * TextMargin);
 }
 
 QString TAdvStringGrid::wingdingsToUnicode(const QString& text) {
@@ -201,7 +210,7 @@ void TAdvStringGrid::paintCell(QPainter* painter, const QRect& rect, int col, in
         else
             color = platform::clWindowText.toQColor();
         const Qt::Alignment align = horizontal(cell.properties.Alignment.value_or(m_defaultAlignment));
-        CellDocument doc(markupToHtml(text, m_multilineCells), cellFont(col, row), align, m_wordWrap,
+        CellDocument doc(markupToHtml(text, m_multilineCells), paintFont(col, row), align, m_wordWrap,
                          inner.width());
         const int height = int(std::ceil(doc.doc.size().height()));
         // Text taller than the cell keeps its top line in view.

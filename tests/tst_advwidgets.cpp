@@ -315,6 +315,27 @@ void TstAdvWidgets::collectionsRefuseBadIndexes() {
              QStringLiteral("List index out of bounds (-1)"));
     TAdvSmoothPopup popup;
     QCOMPARE(message([&] { popup.Buttons()->Items(0); }), QStringLiteral("List index out of bounds (0)"));
+
+    // An item freed by its owner leaves its list; what is drawn afterwards never reads it.
+    TPopupButton* first = popup.Buttons()->Add();
+    TPopupButton* second = popup.Buttons()->Add();
+    second->setCaption(QStringLiteral("OK"));
+    delete first;
+    QCOMPARE(popup.Buttons()->Count(), 1);
+    QCOMPARE(popup.Buttons()->Items(0), second);
+    popup.grab();
+    popup.Buttons()->Clear();
+    QCOMPARE(popup.Buttons()->Count(), 0);
+
+    TAdvSmoothSpinnerColumn* column = spinner->Columns()->Items(0);
+    delete column->CustomItems()->Items(0);
+    QCOMPARE(column->CustomItems()->Count(), 1);
+    spinner->Columns()->Add();
+    delete column;
+    QCOMPARE(spinner->Columns()->Count(), 1);
+    spinner->grab();
+    spinner->Columns()->Clear();
+    QCOMPARE(spinner->Columns()->Count(), 0);
 }
 
 void TstAdvWidgets::popupButtons() {

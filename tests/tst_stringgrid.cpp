@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 #include <QPainter>
 #include <QtTest>
+#include <limits>
 
 using namespace platform;
 
@@ -166,7 +167,7 @@ private slots:
         }
         TPicture picture(4, 4);
         grid.AddPicture(1, 2, &picture, false, Shrink, 0, haLeft, vaTop);
-        grid.ClearRows(2, 100);
+        grid.ClearRows(2, std::numeric_limits<int>::max()); // all the rest
         QCOMPARE(grid.Cells(1, 1), QStringLiteral("t"));
         QCOMPARE(grid.RowColor(1).value(), clRed.value());
         for (int r = 2; r < 4; ++r) {
@@ -190,6 +191,8 @@ private slots:
             rowWhenAsked = grid.Row();
             canSelect = allow;
         };
+        grid.SelectRows(3, std::numeric_limits<int>::max()); // all the rest
+        QVERIFY(grid.RowSelect(3) && grid.RowSelect(4) && !grid.RowSelect(2));
         grid.SelectRows(1, 1); // no event from code
         QVERIFY(asked.isEmpty());
         QVERIFY(grid.RowSelect(1));

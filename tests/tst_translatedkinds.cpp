@@ -233,6 +233,15 @@ void tst_TranslatedKinds::smoothListDeleteKeepsSelectionValid() {
     list.Items().Delete(1);
     QCOMPARE(list.SelectedItemIndex(), -1);
     QVERIFY_THROWS_EXCEPTION(EListError, list.Items().Delete(5));
+    // An item freed by its owner leaves the list like a deleted one.
+    list.Items().Add("D");
+    list.Items().Add("E");
+    list.setSelectedItemIndex(2);
+    delete list.Items()[0];
+    QCOMPARE(list.Items().Count(), 2);
+    QCOMPARE(list.SelectedItemIndex(), 1);
+    QCOMPARE(list.Items()[1]->Caption(), "E");
+    list.grab();
     list.Items().Clear();
     QCOMPARE(list.Items().Count(), 0);
 }
@@ -348,6 +357,12 @@ void tst_TranslatedKinds::dbAdvGridShowsColumnItemsAndRows() {
     QCOMPARE(grid.headerText(0), "Item");
     QCOMPARE(grid.headerText(2), QString());
     QVERIFY_THROWS_EXCEPTION(EListError, grid.Columns()[2]);
+    // A column item freed by its owner leaves the columns; the header never reads it again.
+    delete grid.Columns()[0];
+    QCOMPARE(grid.Columns().Count(), 1);
+    QCOMPARE(grid.ColCount(), 1);
+    QCOMPARE(grid.headerText(0), "Valor");
+    grid.grab();
     grid.LoadFromModel(nullptr);
     QCOMPARE(grid.RowCount(), 1);
     QVERIFY(grid.isRowHidden(0));

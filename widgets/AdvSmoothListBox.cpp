@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QWheelEvent>
+#include <utility>
 
 using namespace widgets;
 
@@ -29,6 +30,11 @@ TAdvSmoothListBoxItem* TAdvSmoothListBoxItems::Add(const QString& caption) {
     item->setCaption(caption);
     QObject::connect(item, &TAdvSmoothListBoxItem::changed, m_list,
                      [list = m_list] { list->itemsChanged(); });
+    // An item its owner frees leaves the list as Delete would take it out.
+    QObject::connect(item, &QObject::destroyed, m_list, [this, item] {
+        if (const int index = int(m_items.indexOf(item)); index >= 0)
+            removeAt(index);
+    });
     m_items.append(item);
     m_list->itemsChanged();
     return item;
@@ -36,8 +42,12 @@ TAdvSmoothListBoxItem* TAdvSmoothListBoxItems::Add(const QString& caption) {
 
 void TAdvSmoothListBoxItems::Delete(int index) {
     TAdvSmoothListBoxItem* item = (*this)[index];
-    m_items.removeAt(index);
+    removeAt(index);
     delete item;
+}
+
+void TAdvSmoothListBoxItems::removeAt(int index) {
+    m_items.removeAt(index);
     if (m_list->m_selected == index)
         m_list->setSelectedItemIndex(-1);
     else if (m_list->m_selected > index)
@@ -46,8 +56,7 @@ void TAdvSmoothListBoxItems::Delete(int index) {
 }
 
 void TAdvSmoothListBoxItems::Clear() {
-    qDeleteAll(m_items);
-    m_items.clear();
+    qDeleteAll(std::exchange(m_items, {}));
     m_list->setSelectedItemIndex(-1);
     m_list->itemsChanged();
 }
@@ -59,8 +68,8 @@ TAdvSmoothListBox::TAdvSmoothListBox(QWidget* parent) : QWidget(parent), m_items
 }
 
 TAdvSmoothListBox::~TAdvSmoothListBox() {
-    // The items are Qt children; drop the pointers before QObject frees them.
-    m_items.m_items.clear();
+    // Freed while the item list still stands: a freed item takes itself out of it.
+    qDeleteAll(std::exchange(m_items.m_items, {}));
 }
 
 void TAdvSmoothListBox::setSelectedItemIndex(int index) {

@@ -37,6 +37,8 @@ public:
 private:
     friend class TAdvSmoothListBox;
     explicit TAdvSmoothListBoxItems(TAdvSmoothListBox* list) : m_list(list) {}
+    // Takes the item at index out of the list and keeps the selection on the same item (or none).
+    void removeAt(int index);
     TAdvSmoothListBox* m_list;
     QList<TAdvSmoothListBoxItem*> m_items;
 };

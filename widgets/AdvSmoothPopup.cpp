@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
+#include <utility>
 
 void TPopupButton::setCaption(const QString& caption) {
     if (m_caption == caption)
@@ -26,14 +27,18 @@ void TPopupButton::setPosition(TPopupButtonPosition position) {
 TPopupButton* TPopupButtons::Add() {
     auto* button = new TPopupButton(this);
     connect(button, &TPopupButton::changed, this, &TPopupButtons::changed);
+    // A button its owner frees leaves the list, so that nothing draws or presses it afterwards.
+    connect(button, &QObject::destroyed, this, [this, button] {
+        m_items.removeAll(button);
+        emit changed();
+    });
     m_items.append(button);
     emit changed();
     return button;
 }
 
 void TPopupButtons::Clear() {
-    qDeleteAll(m_items);
-    m_items.clear();
+    qDeleteAll(std::exchange(m_items, {}));
     emit changed();
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 void TAdvSmoothSpinnerCustomItem::setText(const QString& text) {
     if (m_text == text)
@@ -15,14 +16,18 @@ void TAdvSmoothSpinnerCustomItem::setText(const QString& text) {
 TAdvSmoothSpinnerCustomItem* TAdvSmoothSpinnerCustomItems::Add() {
     auto* item = new TAdvSmoothSpinnerCustomItem(this);
     connect(item, &TAdvSmoothSpinnerCustomItem::changed, this, &TAdvSmoothSpinnerCustomItems::changed);
+    // An item its owner frees leaves the list, so that the wheel never reads it afterwards.
+    connect(item, &QObject::destroyed, this, [this, item] {
+        m_items.removeAll(item);
+        emit changed();
+    });
     m_items.append(item);
     emit changed();
     return item;
 }
 
 void TAdvSmoothSpinnerCustomItems::Clear() {
-    qDeleteAll(m_items);
-    m_items.clear();
+    qDeleteAll(std::exchange(m_items, {}));
     emit changed();
 }
 
@@ -142,14 +147,18 @@ void TAdvSmoothSpinnerColumn::setSelectedValue(double value) {
 TAdvSmoothSpinnerColumn* TAdvSmoothSpinnerColumns::Add() {
     auto* column = new TAdvSmoothSpinnerColumn(this);
     connect(column, &TAdvSmoothSpinnerColumn::changed, this, &TAdvSmoothSpinnerColumns::changed);
+    // A column its owner frees leaves the list, so that the wheel never reads it afterwards.
+    connect(column, &QObject::destroyed, this, [this, column] {
+        m_items.removeAll(column);
+        emit changed();
+    });
     m_items.append(column);
     emit changed();
     return column;
 }
 
 void TAdvSmoothSpinnerColumns::Clear() {
-    qDeleteAll(m_items);
-    m_items.clear();
+    qDeleteAll(std::exchange(m_items, {}));
     emit changed();
 }
 

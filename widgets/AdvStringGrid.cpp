@@ -222,8 +222,9 @@ void TAdvStringGrid::RemovePicture(int ACol, int ARow) {
 }
 
 void TAdvStringGrid::ClearRows(int RowIndex, int RCount) {
+    // In 64 bits: a count up to MaxInt ("all the rest") must not wrap round.
     const int first = std::max(RowIndex, 0);
-    const int last = std::min(RowIndex + std::max(RCount, 0), RowCount()) - 1;
+    const int last = int(std::clamp<qint64>(qint64(RowIndex) + std::max(RCount, 0), 0, RowCount())) - 1;
     for (int r = first; r <= last; ++r) {
         RowData& row = m_model->rows[r];
         row = RowData();
@@ -239,7 +240,8 @@ void TAdvStringGrid::ClearRowSelect() {
 
 void TAdvStringGrid::SelectRows(int RowIndex, int RCount) {
     const int first = std::max(RowIndex, m_fixedRows);
-    const int last = std::min(RowIndex + RCount, RowCount()) - 1;
+    // In 64 bits, like ClearRows.
+    const int last = int(std::clamp<qint64>(qint64(RowIndex) + RCount, 0, RowCount())) - 1;
     if (last < first)
         return;
     const int col = std::min(m_fixedCols, ColCount() - 1);

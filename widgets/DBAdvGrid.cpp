@@ -3,6 +3,7 @@
 #include "widgets/WidgetHelpers.h"
 
 #include <QPainter>
+#include <utility>
 
 using namespace widgets;
 
@@ -63,6 +64,11 @@ TDBGridColumnItem* TDBGridColumnCollection::Add(const QString& fieldName, const 
     item->setHeader(header);
     QObject::connect(item, &TDBGridColumnItem::changed, m_grid->horizontalHeader()->viewport(),
                      qOverload<>(&QWidget::update));
+    // A column its owner frees leaves the list, so that the header never reads it afterwards.
+    QObject::connect(item, &QObject::destroyed, m_grid, [this, item] {
+        if (m_items.removeAll(item) > 0)
+            m_grid->columnsChanged();
+    });
     m_items.append(item);
     m_grid->columnsChanged();
     m_grid->setColWidths(Count() - 1, width);
@@ -70,8 +76,7 @@ TDBGridColumnItem* TDBGridColumnCollection::Add(const QString& fieldName, const 
 }
 
 void TDBGridColumnCollection::Clear() {
-    qDeleteAll(m_items);
-    m_items.clear();
+    qDeleteAll(std::exchange(m_items, {}));
     m_grid->columnsChanged();
 }
 
@@ -95,8 +100,8 @@ TDBAdvGrid::TDBAdvGrid(QWidget* parent) : TAdvStringGrid(parent), m_columns(this
 }
 
 TDBAdvGrid::~TDBAdvGrid() {
-    // The items are Qt children; drop the pointers before QObject frees them.
-    m_columns.m_items.clear();
+    // Freed while the collection still stands: a freed item takes itself out of it.
+    qDeleteAll(std::exchange(m_columns.m_items, {}));
 }
 
 QString TDBAdvGrid::headerText(int column) const {

@@ -914,6 +914,24 @@ void TstCardCheck::movementRow() {
 // ---------------------------------------------------------------------------------------------------
 // Failures
 
+// The point-of-sale file moved aside and garbage in its place, until comeBack() puts it back.
+class DatabaseAway {
+public:
+    explicit DatabaseAway(const QString& path) : m_path(path) {
+        QVERIFY(QFile::rename(m_path, m_path + QStringLiteral(".saved")));
+        QFile garbage(m_path);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(4096, 'x'));
+    }
+    void comeBack() const {
+        QVERIFY(QFile::remove(m_path));
+        QVERIFY(QFile::rename(m_path + QStringLiteral(".saved"), m_path));
+    }
+
+private:
+    QString m_path;
+};
+
 // A point-of-sale database that cannot be read: the error is shown, the station keeps the number with
 // both timers stopped, and the next Enter checks again from the start.
 void TstCardCheck::unreadableDatabaseThenRetry() {
@@ -922,13 +940,7 @@ void TstCardCheck::unreadableDatabaseThenRetry() {
     f.pos().addCashDay(Today, true);
     f.start();
 
-    const QString db = f.pos().posPath();
-    QVERIFY(QFile::rename(db, db + QStringLiteral(".saved")));
-    {
-        QFile garbage(db);
-        QVERIFY(garbage.open(QIODevice::WriteOnly));
-        garbage.write(QByteArray(4096, 'x'));
-    }
+    const DatabaseAway away(f.pos().posPath());
 
     f.swipe(QStringLiteral("5"));
 
@@ -942,8 +954,7 @@ void TstCardCheck::unreadableDatabaseThenRetry() {
     QVERIFY(!f.station().tt->isActive());
     QVERIFY(!f.station().ttclean->isActive());
 
-    QVERIFY(QFile::remove(db));
-    QVERIFY(QFile::rename(db + QStringLiteral(".saved"), db));
+    away.comeBack();
     f.dialogs().clear();
     f.enter();
 
@@ -1002,18 +1013,11 @@ void TstCardCheck::keysAfterAFailedCheck() {
         f.pos().addCard(card(n, 0));
     f.start();
 
-    const QString db = f.pos().posPath();
-    QVERIFY(QFile::rename(db, db + QStringLiteral(".saved")));
-    {
-        QFile garbage(db);
-        QVERIFY(garbage.open(QIODevice::WriteOnly));
-        garbage.write(QByteArray(4096, 'x'));
-    }
+    const DatabaseAway away(f.pos().posPath());
     f.swipe(QStringLiteral("12"));
     QCOMPARE(f.dialogs().exceptions().size(), 1);
     QCOMPARE(f.station().CardBuffer, QStringLiteral("12"));
-    QVERIFY(QFile::remove(db));
-    QVERIFY(QFile::rename(db + QStringLiteral(".saved"), db));
+    away.comeBack();
 
     f.type(keys);
 

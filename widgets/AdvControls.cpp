@@ -41,13 +41,6 @@ void TAdvComboBox::setItemIndex(int index) {
 
 // ---- caption objects ----
 
-void TCaptionText::setText(const QString& text) {
-    if (text == m_text)
-        return;
-    m_text = text;
-    emit changed();
-}
-
 void TCaptionText::setColor(const QColor& color) {
     if (color == m_color)
         return;

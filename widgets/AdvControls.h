@@ -1,6 +1,7 @@
 #pragma once
 // TMS kinds with texts of their own: a flat combo box, a panel with a caption bar and the folder dialog.
 #include "platform/Component.h"
+#include "widgets/TextObject.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -27,22 +28,15 @@ public:
 
 // A text held by an object of its own (a caption bar, a label's caption and shadow); changed() repaints
 // the widget that owns it.
-class TCaptionText : public QObject {
+class TCaptionText : public TTextObject {
     Q_OBJECT
-    Q_PROPERTY(QString Text READ Text WRITE setText NOTIFY changed)
     Q_PROPERTY(QColor Color READ Color WRITE setColor NOTIFY changed)
 public:
-    explicit TCaptionText(QObject* parent = nullptr) : QObject(parent) {}
-    QString Text() const { return m_text; }
-    void setText(const QString& text);
+    using TTextObject::TTextObject;
     QColor Color() const { return m_color; }
     void setColor(const QColor& color);
 
-signals:
-    void changed();
-
 private:
-    QString m_text;
     QColor m_color{Qt::black};
 };
 

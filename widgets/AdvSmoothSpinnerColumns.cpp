@@ -6,13 +6,6 @@
 #include <cmath>
 #include <utility>
 
-void TAdvSmoothSpinnerCustomItem::setText(const QString& text) {
-    if (m_text == text)
-        return;
-    m_text = text;
-    emit changed();
-}
-
 TAdvSmoothSpinnerCustomItem* TAdvSmoothSpinnerCustomItems::Add() {
     auto* item = new TAdvSmoothSpinnerCustomItem(this);
     connect(item, &TAdvSmoothSpinnerCustomItem::changed, this, &TAdvSmoothSpinnerCustomItems::changed);

@@ -5,21 +5,14 @@
 #include <QList>
 #include <QObject>
 
+#include "widgets/TextObject.h"
+
 class TAdvSmoothSpinner;
 
-class TAdvSmoothSpinnerCustomItem : public QObject {
+class TAdvSmoothSpinnerCustomItem : public TTextObject {
     Q_OBJECT
-    Q_PROPERTY(QString Text READ Text WRITE setText NOTIFY changed)
 public:
-    explicit TAdvSmoothSpinnerCustomItem(QObject* parent = nullptr) : QObject(parent) {}
-    QString Text() const { return m_text; }
-    void setText(const QString& text);
-
-signals:
-    void changed();
-
-private:
-    QString m_text;
+    using TTextObject::TTextObject;
 };
 
 // A column's own items, in order; Items throws "List index out of bounds (%d)".

@@ -6,13 +6,6 @@ using namespace widgets;
 
 #include <QPainter>
 
-void TLMDCaption::setText(const QString& text) {
-    if (text == m_text)
-        return;
-    m_text = text;
-    emit changed();
-}
-
 TLMDFill::TLMDFill(QWidget* parent) : QWidget(parent), m_caption(new TLMDCaption(this)) {
     connect(m_caption, &TLMDCaption::changed, this, qOverload<>(&QWidget::update));
 }

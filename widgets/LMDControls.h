@@ -5,6 +5,7 @@
 // texts (Caption, Text, Items) as Q_PROPERTYs so that window translation finds them by name. Give each one a
 // Name (objectName) and an owner through platform::make or platform::setOwner (platform/Component.h).
 #include "platform/Component.h"
+#include "widgets/TextObject.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -17,19 +18,10 @@
 #include <QWidget>
 
 // The caption object of a fill band: an object, never a text of its own, so window translation leaves it be.
-class TLMDCaption : public QObject {
+class TLMDCaption : public TTextObject {
     Q_OBJECT
-    Q_PROPERTY(QString Text READ Text WRITE setText NOTIFY changed)
 public:
-    explicit TLMDCaption(QObject* parent = nullptr) : QObject(parent) {}
-    QString Text() const { return m_text; }
-    void setText(const QString& text);
-
-signals:
-    void changed();
-
-private:
-    QString m_text;
+    using TTextObject::TTextObject;
 };
 
 // A band filled with a vertical gradient drawn in ColorCount steps, with an optional caption object.

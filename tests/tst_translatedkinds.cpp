@@ -106,8 +106,8 @@ void tst_TranslatedKinds::pageControlsSwitchByTab() {
     std::function<int()> active;
     std::function<QWidget*(int)> page;
     std::function<void(int, const QString&)> rename;
-    if (sui) {
-        auto* control = new TsuiPageControl(&host);
+    // Both kinds offer the same calls under their own page classes.
+    const auto build = [&](auto* control) {
         control->AddPage("Cartões");
         control->AddPage("Consumos");
         control->resize(host.size());
@@ -116,17 +116,13 @@ void tst_TranslatedKinds::pageControlsSwitchByTab() {
         page = [control](int i) -> QWidget* { return control->Pages(i); };
         rename = [control](int i, const QString& t) { control->Pages(i)->setCaption(t); };
         QVERIFY_THROWS_EXCEPTION(EListError, control->Pages(2));
-    } else {
-        auto* control = new TPageControl(&host);
-        control->AddPage("Cartões");
-        control->AddPage("Consumos");
-        control->resize(host.size());
-        bar = control->tabBar();
-        active = [control] { return control->ActivePageIndex(); };
-        page = [control](int i) -> QWidget* { return control->Pages(i); };
-        rename = [control](int i, const QString& t) { control->Pages(i)->setCaption(t); };
-        QVERIFY_THROWS_EXCEPTION(EListError, control->Pages(2));
-    }
+    };
+    if (sui)
+        build(new TsuiPageControl(&host));
+    else
+        build(new TPageControl(&host));
+    if (QTest::currentTestFailed())
+        return;
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     QCOMPARE(active(), 0);

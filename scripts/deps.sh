@@ -1,7 +1,7 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages that are missing, with one apt line.
 QV_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-image-formats-plugins libqt6sql6-sqlite libqt6sql6-odbc
   unixodbc tdsodbc qt6-serialport-dev libasound2-dev socat xvfb xauth sqlite3 libsqlite3-dev libbenchmark-dev
-  libfontconfig-dev fonts-wine fonts-liberation2 fonts-dejavu-core fonts-symbola locales)
+  libfontconfig-dev fonts-wine fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-symbola locales)
 
 qv_install_missing() {
   local missing=()

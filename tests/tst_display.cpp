@@ -1,14 +1,20 @@
-// What a person sees on the station: the fonts the windows name resolve to fonts of the same metrics, no
-// label cuts its text, and the reactivation button shows that it can be pressed.
+// What a person sees on the station: the fonts the windows name resolve to fonts of the same metrics, the
+// bold face leaves no gaps inside a date, no label cuts its text, and the reactivation button shows that it
+// can be pressed.
 // Set QV_SCREENSHOT_DIR to keep the pictures the checks look at.
 #include "station/Look.h"
 #include "station/_numpad.h"
 #include "tests/support/StationFixture.h"
+#include "widgets/WidgetHelpers.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QImage>
+#include <QPainter>
+#include <QTextLayout>
 #include <QtTest>
+#include <limits>
 
 using testsupport::PosFixture;
 using testsupport::StationFixture;
@@ -57,6 +63,55 @@ int labelsWhole(QWidget* window) {
     return looked;
 }
 
+// The ink columns of one glyph, in the line's coordinates; empty (left > right) for a space.
+struct Ink {
+    int left = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min();
+};
+
+// Lays text out in font as a label does, then draws each glyph alone at its place in the line and finds
+// the columns it inks, so that a glyph's ink is told apart from its neighbour's even where they overlap.
+QVector<Ink> glyphInk(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    const int margin = font.pixelSize();
+    const QSize size(qCeil(line.naturalTextWidth()) + 2 * margin, qCeil(line.height()) + 2 * margin);
+    QImage whole(size, QImage::Format_RGB32);
+    whole.fill(Qt::black);
+    QPainter all(&whole);
+    all.setPen(Qt::red);
+    line.draw(&all, QPointF(margin, margin));
+    all.end();
+    keep(whole, QStringLiteral("bold %1 px ").arg(font.pixelSize()) + QString(text).replace(u'/', u'-'));
+
+    QVector<Ink> inks;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
+            QGlyphRun glyph = run;
+            glyph.setGlyphIndexes({run.glyphIndexes().at(i)});
+            glyph.setPositions({run.positions().at(i)});
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.setPen(Qt::white);
+            painter.drawGlyphRun(QPointF(margin, margin), glyph);
+            painter.end();
+            Ink ink;
+            for (int x = 0; x < image.width(); ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    if (qGray(image.pixel(x, y)) > 64) { // a quarter covered: ink the eye sees
+                        ink.left = qMin(ink.left, x - margin);
+                        ink.right = qMax(ink.right, x - margin);
+                        break;
+                    }
+            inks.append(ink);
+        }
+    }
+    return inks;
+}
+
 } // namespace
 
 class TstDisplay : public QObject {
@@ -65,6 +120,8 @@ class TstDisplay : public QObject {
 private slots:
     void fontsWithTheMetricsTheWindowsNeed_data();
     void fontsWithTheMetricsTheWindowsNeed();
+    void boldDateHasNoGaps_data();
+    void boldDateHasNoGaps();
     void noLabelCutsItsText_data();
     void noLabelCutsItsText();
     void keypadLabelsWhole();
@@ -92,6 +149,44 @@ void TstDisplay::fontsWithTheMetricsTheWindowsNeed() {
     QVERIFY(QFontInfo(font).bold());
 }
 
+void TstDisplay::boldDateHasNoGaps_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixelSize");
+    QTest::newRow("blocked card") << "BLOQUEADO EM: 12/12/26" << 35;
+    QTest::newRow("cancelled card") << "CANCELADO EM: 06/12/26" << 35;
+    QTest::newRow("blocked card, button size") << "BLOQUEADO EM: 12/12/26" << 21;
+}
+
+// A refusal's date in the face the station draws bold Tahoma with: the glyphs fill their advances, so the
+// blank after "/" and before ":" stays under half the blank a space leaves between two words (a face whose
+// advances run past its glyphs shows "EM : 12/ 12/ 26").
+void TstDisplay::boldDateHasNoGaps() {
+    QFETCH(QString, text);
+    QFETCH(int, pixelSize);
+    QVERIFY(stationFontsLoaded());
+    const QFont font = stationFont(pixelSize);
+    QVERIFY(QFontInfo(font).bold());
+    const QVector<Ink> ink = glyphInk(font, text);
+    QCOMPARE(ink.size(), text.size()); // one glyph for each character
+
+    const qsizetype space = text.indexOf(u' ');
+    const int wordSpace = ink[space + 1].left - ink[space - 1].right - 1;
+    QVERIFY(wordSpace > 0);
+    QStringList gaps;
+    int looked = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'/' && text[i + 1] != u':')
+            continue;
+        ++looked;
+        const int gap = ink[i + 1].left - ink[i].right - 1;
+        if (2 * gap >= wordSpace)
+            gaps << QStringLiteral("%1 px after \"%2\"").arg(gap).arg(text.left(i + 1));
+    }
+    QCOMPARE(looked, 3);
+    QVERIFY2(gaps.isEmpty(), qPrintable(gaps.join(QStringLiteral(", ")) +
+                                        QStringLiteral("; a word space is %1 px").arg(wordSpace)));
+}
+
 void TstDisplay::noLabelCutsItsText_data() {
     QTest::addColumn<QString>("outcome");
     QTest::newRow("card reactivated") << "reactivated";
@@ -117,7 +212,8 @@ void TstDisplay::noLabelCutsItsText() {
     card.cliente = 1;
     if (outcome != u"not found")
         f.pos().addCard(card);
-    f.pos().addCustomer(1, QStringLiteral("MARIA MADALENA WWWWWWWWW MMMMMMMMMM DE ALBUQUERQUE"));
+    const QString LongName = QStringLiteral("MARIA MADALENA WWWWWWWWW MMMMMMMMMM DE ALBUQUERQUE");
+    f.pos().addCustomer(1, LongName);
     if (outcome == u"open consumption")
         f.pos().addConsumption(5, 1234.5);
     Tmain& m = f.start();
@@ -134,6 +230,11 @@ void TstDisplay::noLabelCutsItsText() {
     keep(m.grab().toImage(), QStringLiteral("outcome ") + outcome);
 
     QVERIFY(labelsWhole(&m) >= 2);
+    // The verdicts keep the size they were laid out at; only a very long name is drawn smaller.
+    for (QLabel* label : m.findChildren<QLabel*>())
+        if (label->isVisible() && label->text() != LongName)
+            QVERIFY2(widgets::labelFont(label).pixelSize() == label->font().pixelSize(),
+                     qPrintable(label->objectName() + QStringLiteral(" is drawn smaller: ") + label->text()));
 }
 
 // The keypad's title and its display, with the longest number the station takes.

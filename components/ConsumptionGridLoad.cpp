@@ -3,6 +3,7 @@
 // swap of the selected row's comments and the money text.
 #include "components/ConsumptionGrid.h"
 #include "components/ConsumptionGridStatements.h"
+#include "platform/Convert.h"
 #include "platform/Cp1252.h"
 #include "platform/DataLink.h"
 #include "platform/Dialogs.h"
@@ -38,15 +39,12 @@ QString currencyText(Currency value) {
 }
 
 // A field's value as the data-access layer writes it: NULL empty, a floating-point number as FloatToStr
-// does (shortest form, the locale's decimal separator, no thousands separator), anything else as is.
+// does (15 significant digits, so a sum of 0.1s reads "0,3"), anything else as is.
 QString fieldText(const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return QString();
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-        QLocale locale;
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        return locale.toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
-    }
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return FloatToStr(v.toDouble());
     return v.toString();
 }
 
@@ -84,7 +82,7 @@ QString floatToText(TFloatFormat format, int decimals, Currency value) {
     case ffCurrency:
         return value.format(locale, decimals);
     case ffNumber:
-        return locale.toString(value.toDouble(), 'f', decimals);
+        return regroupDigits(locale.toString(value.toDouble(), 'f', decimals), locale);
     case ffExponent:
         locale.setNumberOptions(QLocale::OmitGroupSeparator);
         return locale.toString(value.toDouble(), 'E', decimals);

@@ -117,7 +117,8 @@ public:
     bool IsColumnEnabled(TColumnType ColumnType) const;
     // EListError for a position that is no column, EConvertError for a type text that is no number.
     TColumnType GetColumnType(int position) const;
-    // type;width;header triples joined by ";", unquoted; empty for no column.
+    // type;width;header triples joined by ";"; empty for no column. A header is quoted only when it holds
+    // ";", a double quote or a control character.
     QString GetGridSetup() const;
     // Rebuilds the columns from a setup string. A failing triple raises; the columns before it stay.
     void SetGridSetup(QString GridSetup);

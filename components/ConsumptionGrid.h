@@ -187,6 +187,9 @@ private:
     platform::TColor fSelectedColor;
     platform::TColor FQVFontColor;
     bool TransparentExists = false;
+    // The schema probe is still to be made: from the first successful search until a probe ran, or failed
+    // on anything but a database held locked.
+    bool TransparentPending = false;
     TLanguagePack* FLanguagePack = nullptr;
     std::unique_ptr<TPictureList> TPicList;
     QString FUDLFile;

@@ -137,21 +137,35 @@ void TQVConsumptionGrid::RefreshList(int Table, int Seat, bool hasDevPOS) {
 
     if (!DBIsConnected) {
         SetupConnection();
-        if (DBIsConnected) {
-            // Once for the life of the grid; a failing probe leaves TransparentExists false.
-            try {
-                ADOConnection->open();
-                Query probe(ADOConnection, QStringLiteral("probe"), consumptiongrid::probeText());
-                probe.Open();
-                TransparentExists = !probe.IsEmpty();
-                probe.Close();
-            } catch (const std::exception&) {
-            }
-            ADOConnection->close();
+        TransparentPending = DBIsConnected;
+    }
+    // A probe that waited out a lock: the main statement would only wait as long again.
+    QString lockedOut;
+    if (TransparentPending) {
+        // Once for the life of the grid; a failing probe leaves TransparentExists false. A database held
+        // locked answers nothing about its schema, so the probe is left to the next load, which draws
+        // no row before it.
+        try {
+            ADOConnection->open();
+            Query probe(ADOConnection, QStringLiteral("probe"), consumptiongrid::probeText());
+            probe.Open();
+            TransparentExists = !probe.IsEmpty();
+            probe.Close();
+            TransparentPending = false;
+        } catch (const EDatabaseBusy& e) {
+            lockedOut = e.message();
+        } catch (const std::exception&) {
+            TransparentPending = false;
         }
+        ADOConnection->close();
     }
     if (!UDLFilePresent || CustomColumnsHeaders->Count() == 0)
         return;
+    if (!lockedOut.isEmpty()) {
+        MessageBox(QStringLiteral("Ocorreu um erro a carregar os dados para a grelha: ") + lockedOut,
+                   ErrorCaption, MsgIcon::Error);
+        return;
+    }
 
     try {
         ADOConnection->open();

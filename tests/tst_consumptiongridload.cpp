@@ -862,6 +862,42 @@ private slots:
         QCOMPARE(ids(*grid), before); // the query never opened: the previous rows stay
     }
 
+    // Another program holds the point of sale locked: the load waits out one busy wait and gives one
+    // message, the rows stay; once the lock is gone the next load works, the schema probe included.
+    void lockedDatabaseGivesOneMessage() {
+        auto grid = makeGrid({1, 2});
+        testsupport::SqlFile locker(m_fx->posPath());
+        locker.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        grid->RefreshList(1, 0, false);
+        QCOMPARE(m_dialogs->entries().size(), 1);
+        QString text = m_dialogs->entries().first().text;
+        QVERIFY2(text.startsWith(LoadError), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("locked")), qPrintable(text));
+        QCOMPARE(grid->RowCount(), 3);
+        QCOMPARE(grid->gridObjectCount(), 0);
+
+        locker.exec(QStringLiteral("COMMIT"));
+        grid->RefreshList(1, 0, false);
+        QCOMPARE(m_dialogs->entries().size(), 1);
+        QCOMPARE(ids(*grid), QList<int>({101, 102, 110, 120, 130, 131}));
+        // The probe was made now: the burger's employee is transparent, so its row has no colour.
+        QVERIFY(grid->transparentExists());
+        QCOMPARE(grid->RowColor(rowOf(*grid, 120)), platform::clNone);
+
+        // Locked again after the probe: the main statement's wait alone, one message, the rows stay.
+        grid->connection()->setBusyTimeout(200);
+        locker.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        grid->RefreshList(2, 0, false);
+        QCOMPARE(m_dialogs->entries().size(), 2);
+        text = m_dialogs->entries().last().text;
+        QVERIFY2(text.startsWith(LoadError) && text.contains(QStringLiteral("locked")), qPrintable(text));
+        QCOMPARE(ids(*grid), QList<int>({101, 102, 110, 120, 130, 131}));
+        locker.exec(QStringLiteral("COMMIT"));
+        grid->RefreshList(2, 0, false);
+        QCOMPARE(m_dialogs->entries().size(), 2);
+        QCOMPARE(ids(*grid), QList<int>({150, 151, 152, 153}));
+    }
+
     void failingSubQueryKeepsTheRowsDrawnSoFar() {
         m_fx->exec(QStringLiteral("DROP TABLE caracteristicas_tipo"));
         auto grid = makeGrid({1, 2});

@@ -128,6 +128,10 @@ public:
     // Colours data row RowPosition (1 to RowCount - 1); other positions only repaint.
     void SetRowColor(int RowPosition, int NewColor);
 
+    // The link file the grid's search takes, in its order: UDLFile, then UDLFilePriority, QVRest and QVPos
+    // (".UDL") in the executable's folder. Empty when there is none. A host that reads the same database
+    // for itself asks here.
+    QString FindLinkFile() const;
     // Loads the lines of one table and seat (ConsumptionGridLoad.cpp).
     void RefreshList(int Table, int Seat, bool hasDevPOS);
     // Appends a comment line to the description cell of a data row.

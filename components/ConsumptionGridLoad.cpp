@@ -112,24 +112,24 @@ void TQVConsumptionGrid::SetupConnection() {
     delete ADOConnection;
     ADOConnection = new Connection(this);
 
-    const QString folder = ExecutableFolder() + QLatin1Char('/');
-    QString connectionString;
-    if (!FUDLFile.isEmpty() && linkFileExists(FUDLFile)) {
-        connectionString = QStringLiteral("FILE NAME=") + FUDLFile;
-    } else {
-        for (const QString& base : {_UDLFilePriority, QStringLiteral("QVRest"), QStringLiteral("QVPos")}) {
-            const QString path = folder + base + QStringLiteral(".UDL");
-            if (linkFileExists(path)) {
-                connectionString = QStringLiteral("FILE NAME=") + path;
-                break;
-            }
-        }
-    }
-    UDLFilePresent = !connectionString.isEmpty();
+    const QString link = FindLinkFile();
+    UDLFilePresent = !link.isEmpty();
     if (UDLFilePresent) {
-        ADOConnection->setConnectionString(connectionString);
+        ADOConnection->setConnectionString(QStringLiteral("FILE NAME=") + link);
         DBIsConnected = true;
     }
+}
+
+QString TQVConsumptionGrid::FindLinkFile() const {
+    if (!FUDLFile.isEmpty() && linkFileExists(FUDLFile))
+        return FUDLFile;
+    const QString folder = ExecutableFolder() + QLatin1Char('/');
+    for (const QString& base : {_UDLFilePriority, QStringLiteral("QVRest"), QStringLiteral("QVPos")}) {
+        const QString path = folder + base + QStringLiteral(".UDL");
+        if (linkFileExists(path))
+            return path;
+    }
+    return QString();
 }
 
 void TQVConsumptionGrid::RefreshList(int Table, int Seat, bool hasDevPOS) {

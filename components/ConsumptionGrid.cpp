@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 
 #include <QFont>
+#include <algorithm>
 
 using namespace platform;
 
@@ -25,6 +26,20 @@ const ColumnCaption columnCaptions[10] = {
     {"ConsumptionList", "ConsumoReferencia", "Ref."}, {"ConsumptionList", "ConsumoDesconto", "Desconto"},
     {"ConsumptionList", "ConsumoEstado", "-"},        {"ConumptionList", "ConsumoHora", "Hora"},
 };
+
+// A header that the splitting of SetGridSetup would cut into other items goes in double quotes, its own
+// quotes doubled (a language file may give a header such as "Desc;rição"). Every other header is written
+// as it is, so stored setup strings keep their form. A character with code 0 ends the text even inside
+// quotes: such a header cannot come back whole.
+QString setupItem(const QString& header) {
+    const bool cut = std::any_of(header.cbegin(), header.cend(),
+                                 [](QChar c) { return c == u';' || c == u'"' || c.unicode() < 32; });
+    if (!cut)
+        return header;
+    QString quoted = header;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
 
 TMyFont* defaultFont() {
     auto* font = new TMyFont;
@@ -159,7 +174,11 @@ QString TQVConsumptionGrid::headerFor(const QString& ColumnType, const QString& 
     }
     if (!Caption.isEmpty())
         return Caption;
-    return DefaultColumnHeaders->Strings(StrToInt(ColumnType) - 1);
+    // In 64 bits: the lowest type text, "-2147483648", has a position too and must not wrap round.
+    const qint64 position = qint64(StrToInt(ColumnType)) - 1;
+    if (position < 0 || position >= DefaultColumnHeaders->Count())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(position));
+    return DefaultColumnHeaders->Strings(int(position));
 }
 
 void TQVConsumptionGrid::AddColumn(const QString& ColumnType, int Width, const QString& Caption) {
@@ -216,7 +235,7 @@ QString TQVConsumptionGrid::GetGridSetup() const {
         if (!result.isEmpty())
             result += u';';
         result += CustomColumnsHeaders->Strings(i) + u';' + QString::number(ColWidths(i)) + u';' +
-                  ColumnHeaders().Strings(i);
+                  setupItem(ColumnHeaders().Strings(i));
     }
     return result;
 }

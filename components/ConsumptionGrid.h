@@ -117,7 +117,8 @@ public:
     bool IsColumnEnabled(TColumnType ColumnType) const;
     // EListError for a position that is no column, EConvertError for a type text that is no number.
     TColumnType GetColumnType(int position) const;
-    // type;width;header triples joined by ";", unquoted; empty for no column.
+    // type;width;header triples joined by ";"; empty for no column. A header is quoted only when it holds
+    // ";", a double quote or a control character.
     QString GetGridSetup() const;
     // Rebuilds the columns from a setup string. A failing triple raises; the columns before it stay.
     void SetGridSetup(QString GridSetup);
@@ -127,6 +128,10 @@ public:
     // Colours data row RowPosition (1 to RowCount - 1); other positions only repaint.
     void SetRowColor(int RowPosition, int NewColor);
 
+    // The link file the grid's search takes, in its order: UDLFile, then UDLFilePriority, QVRest and QVPos
+    // (".UDL") in the executable's folder. Empty when there is none. A host that reads the same database
+    // for itself asks here.
+    QString FindLinkFile() const;
     // Loads the lines of one table and seat (ConsumptionGridLoad.cpp).
     void RefreshList(int Table, int Seat, bool hasDevPOS);
     // Appends a comment line to the description cell of a data row.
@@ -186,6 +191,9 @@ private:
     platform::TColor fSelectedColor;
     platform::TColor FQVFontColor;
     bool TransparentExists = false;
+    // The schema probe is still to be made: from the first successful search until a probe ran, or failed
+    // on anything but a database held locked.
+    bool TransparentPending = false;
     TLanguagePack* FLanguagePack = nullptr;
     std::unique_ptr<TPictureList> TPicList;
     QString FUDLFile;

@@ -3,6 +3,7 @@
 // swap of the selected row's comments and the money text.
 #include "components/ConsumptionGrid.h"
 #include "components/ConsumptionGridStatements.h"
+#include "platform/Convert.h"
 #include "platform/Cp1252.h"
 #include "platform/DataLink.h"
 #include "platform/Dialogs.h"
@@ -38,15 +39,12 @@ QString currencyText(Currency value) {
 }
 
 // A field's value as the data-access layer writes it: NULL empty, a floating-point number as FloatToStr
-// does (shortest form, the locale's decimal separator, no thousands separator), anything else as is.
+// does (15 significant digits, so a sum of 0.1s reads "0,3"), anything else as is.
 QString fieldText(const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return QString();
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-        QLocale locale;
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        return locale.toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
-    }
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return FloatToStr(v.toDouble());
     return v.toString();
 }
 
@@ -84,7 +82,7 @@ QString floatToText(TFloatFormat format, int decimals, Currency value) {
     case ffCurrency:
         return value.format(locale, decimals);
     case ffNumber:
-        return locale.toString(value.toDouble(), 'f', decimals);
+        return regroupDigits(locale.toString(value.toDouble(), 'f', decimals), locale);
     case ffExponent:
         locale.setNumberOptions(QLocale::OmitGroupSeparator);
         return locale.toString(value.toDouble(), 'E', decimals);
@@ -114,24 +112,24 @@ void TQVConsumptionGrid::SetupConnection() {
     delete ADOConnection;
     ADOConnection = new Connection(this);
 
-    const QString folder = ExecutableFolder() + QLatin1Char('/');
-    QString connectionString;
-    if (!FUDLFile.isEmpty() && linkFileExists(FUDLFile)) {
-        connectionString = QStringLiteral("FILE NAME=") + FUDLFile;
-    } else {
-        for (const QString& base : {_UDLFilePriority, QStringLiteral("QVRest"), QStringLiteral("QVPos")}) {
-            const QString path = folder + base + QStringLiteral(".UDL");
-            if (linkFileExists(path)) {
-                connectionString = QStringLiteral("FILE NAME=") + path;
-                break;
-            }
-        }
-    }
-    UDLFilePresent = !connectionString.isEmpty();
+    const QString link = FindLinkFile();
+    UDLFilePresent = !link.isEmpty();
     if (UDLFilePresent) {
-        ADOConnection->setConnectionString(connectionString);
+        ADOConnection->setConnectionString(QStringLiteral("FILE NAME=") + link);
         DBIsConnected = true;
     }
+}
+
+QString TQVConsumptionGrid::FindLinkFile() const {
+    if (!FUDLFile.isEmpty() && linkFileExists(FUDLFile))
+        return FUDLFile;
+    const QString folder = ExecutableFolder() + QLatin1Char('/');
+    for (const QString& base : {_UDLFilePriority, QStringLiteral("QVRest"), QStringLiteral("QVPos")}) {
+        const QString path = folder + base + QStringLiteral(".UDL");
+        if (linkFileExists(path))
+            return path;
+    }
+    return QString();
 }
 
 void TQVConsumptionGrid::RefreshList(int Table, int Seat, bool hasDevPOS) {
@@ -139,21 +137,35 @@ void TQVConsumptionGrid::RefreshList(int Table, int Seat, bool hasDevPOS) {
 
     if (!DBIsConnected) {
         SetupConnection();
-        if (DBIsConnected) {
-            // Once for the life of the grid; a failing probe leaves TransparentExists false.
-            try {
-                ADOConnection->open();
-                Query probe(ADOConnection, QStringLiteral("probe"), consumptiongrid::probeText());
-                probe.Open();
-                TransparentExists = !probe.IsEmpty();
-                probe.Close();
-            } catch (const std::exception&) {
-            }
-            ADOConnection->close();
+        TransparentPending = DBIsConnected;
+    }
+    // A probe that waited out a lock: the main statement would only wait as long again.
+    QString lockedOut;
+    if (TransparentPending) {
+        // Once for the life of the grid; a failing probe leaves TransparentExists false. A database held
+        // locked answers nothing about its schema, so the probe is left to the next load, which draws
+        // no row before it.
+        try {
+            ADOConnection->open();
+            Query probe(ADOConnection, QStringLiteral("probe"), consumptiongrid::probeText());
+            probe.Open();
+            TransparentExists = !probe.IsEmpty();
+            probe.Close();
+            TransparentPending = false;
+        } catch (const EDatabaseBusy& e) {
+            lockedOut = e.message();
+        } catch (const std::exception&) {
+            TransparentPending = false;
         }
+        ADOConnection->close();
     }
     if (!UDLFilePresent || CustomColumnsHeaders->Count() == 0)
         return;
+    if (!lockedOut.isEmpty()) {
+        MessageBox(QStringLiteral("Ocorreu um erro a carregar os dados para a grelha: ") + lockedOut,
+                   ErrorCaption, MsgIcon::Error);
+        return;
+    }
 
     try {
         ADOConnection->open();

@@ -1,13 +1,17 @@
 // The consumption grid at work on the demo point of sale: a button list of the tables and seats that have
-// open lines, and a grid with all ten column types that loads the chosen one. Start it in the demo folder
-// (scripts/run grid): the grid finds QVRest.udl beside the executable, as at a venue.
+// open lines, and a grid with all ten column types that loads the chosen one. The executable sits in the
+// demo folder (scripts/run grid) and may be started from any folder: the grid finds QVRest.udl beside it,
+// as at a venue, and the table list reads the same link file.
 #include "components/ButtonList.h"
 #include "components/ConsumptionGrid.h"
 #include "platform/DataLink.h"
 #include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Executable.h"
 #include "platform/Query.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -48,7 +52,10 @@ public:
 
         m_tables = platform::make<TButtonList>(this, this, QStringLiteral("mesas"));
         m_tables->setFixedSize(190, 40);
-        platform::guarded([this] { fillTables(); });
+        platform::guarded([this] {
+            fillTables();
+            m_tablesRead = true;
+        });
         m_tables->setOnChange([this](QObject*) {
             const auto [table, seat] = m_places.at(std::size_t(m_tables->ItemIndex()));
             showTable(table, seat, m_group->isChecked());
@@ -72,8 +79,12 @@ public:
 
 private:
     void fillTables() {
+        const QString link = m_grid->FindLinkFile();
+        if (link.isEmpty())
+            throw platform::EFileError(QStringLiteral("No data link file (QVRest.udl or QVPos.udl) in %1")
+                                           .arg(platform::ExecutableFolder()));
         platform::Connection connection;
-        connection.setConnectionString(QStringLiteral("FILE NAME=QVRest.udl"));
+        connection.setConnectionString(QStringLiteral("FILE NAME=") + link);
         platform::Query query(&connection, QStringLiteral("mesas"), TablesAndSeats);
         query.Open();
         QStringList items;
@@ -87,6 +98,9 @@ private:
     }
 
 public:
+    // The table list could be read: the database is there to load from.
+    bool tablesRead() const { return m_tablesRead; }
+
     void showTable(int table, int seat, bool grouped = false) {
         m_table = table;
         m_seat = seat;
@@ -114,6 +128,7 @@ private:
     QLabel* m_title;
     int m_table = -1;
     int m_seat = 0;
+    bool m_tablesRead = false;
 };
 
 } // namespace
@@ -125,9 +140,13 @@ int main(int argc, char** argv) {
     platform::Application app(argc, argv);
     platform::setApplicationTitle(QStringLiteral("Consumos por mesa"));
     const QStringList args = app.arguments();
+    // A link file names its database relative to the working folder (the demo's: "pos.db"). Work in the
+    // executable's folder, as a venue's shortcut starts the program, so it runs from wherever it is called.
+    QDir::setCurrent(platform::ExecutableFolder());
     ConsumptionWindow window;
     window.show();
-    if (args.size() >= 3)
+    // Without a table list there is no database to load from: its error box is the only one.
+    if (args.size() >= 3 && window.tablesRead())
         window.showTable(args[1].toInt(), args[2].toInt(), args.contains(QStringLiteral("--group")));
     const qsizetype grab = args.indexOf(QStringLiteral("--grab"));
     if (grab > 0 && grab + 1 < args.size()) {

@@ -2,6 +2,9 @@
 
 #include "platform/Errors.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace platform {
 
 std::optional<int> parseInteger(const QString& raw) {
@@ -48,6 +51,35 @@ int StrToInt(const QString& text) {
     if (const auto value = parseInteger(text))
         return *value;
     throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+}
+
+QString FloatToStr(double value, const QLocale& locale) {
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (value == 0)
+        return QStringLiteral("0");
+    // The 15 significant digits as printf rounds them, and the decimal exponent of the first one.
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    const QByteArray text(buffer);
+    const qsizetype e = text.indexOf('e');
+    QByteArray digits = text.left(1) + text.mid(2, e - 2);
+    const int exponent = text.mid(e + 1).toInt();
+    while (digits.size() > 1 && digits.endsWith('0'))
+        digits.chop(1);
+
+    QLocale plain = locale;
+    plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    if (exponent < 15 && exponent >= -5) {
+        // Rounding at the same digit as printf did gives the same digits, in the locale's own form.
+        const int decimals = qMax(0, int(digits.size()) - 1 - exponent);
+        return plain.toString(value, 'f', decimals);
+    }
+    const double mantissa = QByteArray(digits.left(1) + '.' + digits.mid(1)).toDouble();
+    return plain.toString(value < 0 ? -mantissa : mantissa, 'f', int(digits.size()) - 1) + u'E' +
+           QString::number(exponent);
 }
 
 } // namespace platform

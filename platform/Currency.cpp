@@ -2,6 +2,8 @@
 
 #include "platform/Errors.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <limits>
 
@@ -41,7 +43,105 @@ int currencyDigits(const QLocale& locale) {
     return qMin(digits, 4);
 }
 
+struct Grouping {
+    int primary = 0;   // digits in the lowest group; 0: the locale does not group
+    int secondary = 0; // digits in each group above it
+    int minimum = 1;   // digits the highest group needs before there is any group
+    QString separator;
+};
+
+// The digit groups of a number text, highest first: the runs of digits between other characters.
+QList<int> digitRuns(const QString& text) {
+    QList<int> runs;
+    int run = 0;
+    for (const QChar ch : text) {
+        if (ch.isDigit()) {
+            ++run;
+        } else if (run > 0) {
+            runs << run;
+            run = 0;
+        }
+    }
+    if (run > 0)
+        runs << run;
+    return runs;
+}
+
+// Read off the locale's own texts of whole numbers; the lower groups are right in Qt, only the highest
+// one may not be.
+Grouping probeGrouping(const QLocale& locale) {
+    Grouping g;
+    g.separator = locale.groupSeparator();
+    if (g.separator.isEmpty() || locale.numberOptions().testFlag(QLocale::OmitGroupSeparator))
+        return g;
+    const QList<int> runs = digitRuns(locale.toString(qlonglong(1234567890123456LL)));
+    if (runs.size() < 2)
+        return g;
+    g.primary = runs.last();
+    g.secondary = runs.size() >= 3 ? runs[runs.size() - 2] : g.primary;
+    qlonglong power = 1;
+    for (int i = 0; i < g.primary; ++i)
+        power *= 10;
+    for (int extra = 1; extra <= 4; ++extra, power *= 10)
+        if (digitRuns(locale.toString(power)).size() > 1) {
+            g.minimum = extra;
+            break;
+        }
+    return g;
+}
+
+const Grouping& groupingOf(const QLocale& locale) {
+    // The grid asks once per money cell, nearly always for the same locale.
+    thread_local QLocale last;
+    thread_local Grouping grouping;
+    thread_local bool known = false;
+    if (!known || !(last == locale)) {
+        grouping = probeGrouping(locale);
+        last = locale;
+        known = true;
+    }
+    return grouping;
+}
+
 } // namespace
+
+QString regroupDigits(const QString& text, const QLocale& locale) {
+    const Grouping& g = groupingOf(locale);
+    if (g.primary <= 0)
+        return text;
+    qsizetype start = 0;
+    while (start < text.size() && !text[start].isDigit())
+        ++start;
+    if (start == text.size())
+        return text;
+    // The whole part: digits, and separators that stand between digits.
+    QString digits;
+    qsizetype end = start;
+    while (end < text.size()) {
+        if (text[end].isDigit()) {
+            digits += text[end++];
+        } else if (QStringView(text).mid(end).startsWith(g.separator) &&
+                   end + g.separator.size() < text.size() && text[end + g.separator.size()].isDigit()) {
+            end += g.separator.size();
+        } else {
+            break;
+        }
+    }
+    QString grouped;
+    if (digits.size() < g.primary + g.minimum) {
+        grouped = digits;
+    } else {
+        qsizetype high = digits.size() - g.primary;
+        QStringList groups{digits.right(g.primary)};
+        while (high > 0) {
+            const qsizetype size = qMin<qsizetype>(high, g.secondary);
+            groups.prepend(digits.mid(high - size, size));
+            high -= size;
+        }
+        grouped = groups.join(g.separator);
+    }
+    return text.left(start) + grouped + text.mid(end);
+}
 
 int Currency::currencyDecimals(const QLocale& locale) {
     return currencyDigits(locale);
@@ -175,7 +275,7 @@ QString Currency::format(const QLocale& locale, int digits) const {
     const double value = double(rounded) / double(Scale / step);
     // Qt's negative currency pattern is CLDR's accounting one, "(12,50 €)"; the station shows a sign.
     // Plain blanks in place of CLDR's no-break ones, as Windows writes them ("12,50 €").
-    QString text = locale.toCurrencyString(value, QString(), digits);
+    QString text = regroupDigits(locale.toCurrencyString(value, QString(), digits), locale);
     text.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');
     return negative && rounded != 0 ? locale.negativeSign() + text : text;
 }

@@ -76,6 +76,12 @@ private:
     std::int64_t m_units = 0;
 };
 
+// The whole part of the first number in text grouped again by the locale's own rule, with its own group
+// separator: the size of the lowest group, of the groups above it, and the fewest digits a number needs
+// before it is grouped at all (pt_PT writes "1234" but "12 345" and "1 234 567"). Qt applies that last
+// rule to the highest group alone and writes "1234 567"; every number text it makes goes through here.
+QString regroupDigits(const QString& text, const QLocale& locale);
+
 } // namespace platform
 
 Q_DECLARE_METATYPE(platform::Currency)

@@ -705,6 +705,20 @@ bool Connection::isConnectionLoss(const QSqlError& error, Dialect dialect) {
     return phrase.match(text).hasMatch();
 }
 
+bool Connection::isBusy(const QSqlError& error, Dialect dialect) {
+    bool numeric = false;
+    if (dialect == Dialect::SQLite) {
+        const int code = error.nativeErrorCode().toInt(&numeric);
+        constexpr int Busy = 5, Locked = 6;
+        return numeric && ((code & 0xFF) == Busy || (code & 0xFF) == Locked);
+    }
+    // SQL Server's "Lock request time out period exceeded".
+    for (const QString& code : error.nativeErrorCode().split(u';'))
+        if (code.trimmed().toInt(&numeric) == 1222 && numeric)
+            return true;
+    return false;
+}
+
 bool Connection::lostAndMayRetry(const QSqlError& error) {
     if (!m_open)
         return false;

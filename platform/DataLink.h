@@ -122,6 +122,8 @@ public:
 
     // A failure that means the connection is gone (the server or the network dropped it).
     static bool isConnectionLoss(const QSqlError& error, Dialect dialect);
+    // A failure that means another connection holds the database locked past the busy wait.
+    static bool isBusy(const QSqlError& error, Dialect dialect);
 
 signals:
     // The database was opened (the first time or again).

@@ -46,6 +46,11 @@ class EFileError : public Exception {
 class EDatabaseError : public Exception {
     using Exception::Exception;
 };
+// A statement that waited out its busy wait on a database another program holds locked.
+class EDatabaseBusy : public EDatabaseError {
+public:
+    explicit EDatabaseBusy(QString message) : EDatabaseError(std::move(message)) {}
+};
 // A serial port that cannot be opened, counted or read.
 class ESerialError : public Exception {
     using Exception::Exception;

@@ -269,8 +269,12 @@ void Query::run(bool wantRows, int* rowsAffected) {
         if (failure.isValid()) {
             if (attempt == 0 && connection.lostAndMayRetry(failure))
                 continue;
-            throw EDatabaseError(QStringLiteral("%1: %2, in the %3")
-                                     .arg(objectName(), errorText(failure, connection), connection.where()));
+            const QString message =
+                QStringLiteral("%1: %2, in the %3")
+                    .arg(objectName(), errorText(failure, connection), connection.where());
+            if (Connection::isBusy(failure, dialect))
+                throw EDatabaseBusy(message);
+            throw EDatabaseError(message);
         }
         if (noRows)
             throw EDatabaseError(QStringLiteral("%1: the statement returns no rows").arg(objectName()));

@@ -1,7 +1,8 @@
 #pragma once
 // Our TADOQuery: one statement in both dialects, named ":name" parameters bound by name, and a result
 // read whole into memory when opened, so its rows outlive the statement and even the connection (the
-// station's result sets are a handful of rows). A failure throws EDatabaseError naming the statement.
+// station's result sets are a handful of rows). A failure throws EDatabaseError naming the statement
+// (EDatabaseBusy when the database stayed locked past the busy wait).
 #include "platform/Currency.h"
 #include "platform/DataLink.h"
 

@@ -1,6 +1,7 @@
 #include "station/_main.h"
 
 #include "localization/LanguagePacks.h"
+#include "platform/Convert.h"
 #include "platform/DataLink.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -170,8 +171,7 @@ void Tmain::buildComponents() {
              }},
             {"qtd", "Qtd", 34,
              [locale](const QVariant& v) {
-                 return v.isNull() ? QString()
-                                   : locale.toString(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+                 return v.isNull() ? QString() : platform::FloatToStr(v.toDouble(), locale);
              }},
             {"descricao", "Artigo", 167, [](const QVariant& v) { return v.toString().left(50); }},
             {"valor", "Valor", 61,

@@ -167,6 +167,8 @@ private slots:
         row("type 11 with pack", "11", "", other, "");
         row("type 258 with pack", "258", "", other, "");
         row("abc with caption, no pack", "abc", "X", "", "X");
+        row("lowest integer with pack", "-2147483648", "", other, "");
+        row("highest integer with pack", "2147483647", "", other, "");
     }
     void header() {
         QFETCH(QString, type);
@@ -199,6 +201,13 @@ private slots:
         row("type 11", "11", "", false, Fails::List, "List index out of bounds (10)");
         row("type 0", "0", "", false, Fails::List, "List index out of bounds (-1)");
         row("empty type", "", "", false, Fails::Convert, "'' is not a valid integer value");
+        row("lowest integer", "-2147483648", "", false, Fails::List,
+            "List index out of bounds (-2147483649)");
+        row("highest integer", "2147483647", "", false, Fails::List, "List index out of bounds (2147483646)");
+        row("beyond the integers", "2147483648", "", false, Fails::Convert,
+            "'2147483648' is not a valid integer value");
+        row("huge, with pack", "99999999999999999999", "X", true, Fails::Convert,
+            "'99999999999999999999' is not a valid integer value");
     }
     // A column whose header cannot be found leaves the grid as it was: no type, no column.
     void addColumnErrors() {
@@ -280,7 +289,7 @@ private slots:
         row("type out of range", "2;200;X;12;50;", Fails::List, "List index out of bounds (11)", "2;200;X",
             {200});
         row("quoted items", "2;200;\"a;b\"\"c\";\"3\";\"50\";\"q\"\"q\"", Fails::No, noError,
-            "2;200;a;b\"c;3;50;q\"q", {200, 50});
+            "2;200;\"a;b\"\"c\";3;50;\"q\"\"q\"", {200, 50});
         row("control characters",
             "\t2;\n200;" + QString(QChar(1)) + "Descrição\r\n;" + QChar(31) + "3;50;Qtd\r\n", Fails::No,
             noError, two, {200, 50});
@@ -305,13 +314,101 @@ private slots:
         for (int i = 0; i < widths.size(); ++i)
             QCOMPARE(grid.ColWidths(i), widths[i]);
         verifyInStep(grid);
-        if (fails == Fails::No && !text.contains(u'"')) {
-            // What comes back restores the same columns (a quoted ";" inside a header would not: the
-            // setup string is never quoted).
+        if (fails == Fails::No) {
+            // What comes back restores the same columns.
             TQVConsumptionGrid copy;
             copy.SetGridSetup(grid.GetGridSetup());
             QCOMPARE(copy.GetGridSetup(), setup);
         }
+    }
+
+    // Headers as a language file or a host may give them survive GetGridSetup and SetGridSetup: only a
+    // header that holds ";", a double quote or a control character is quoted. A space comes back as "-".
+    void setupRoundTrip_data() {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("plain") << "Qtd"
+                               << "3;50;Qtd";
+        QTest::newRow("space stays unquoted") << "Preço unit"
+                                              << "3;50;Preço unit";
+        QTest::newRow("semicolon") << "Desc;rição"
+                                   << "3;50;\"Desc;rição\"";
+        QTest::newRow("double quote") << "12\" ecrã"
+                                      << "3;50;\"12\"\" ecrã\"";
+        QTest::newRow("tab") << "a\tb"
+                             << "3;50;\"a\tb\"";
+        QTest::newRow("line break") << "un.\r\nQtd"
+                                    << "3;50;\"un.\r\nQtd\"";
+        QTest::newRow("only a quote") << "\""
+                                      << "3;50;\"\"\"\"";
+        QTest::newRow("comma and equals stay") << "a,b=c"
+                                               << "3;50;a,b=c";
+    }
+    void setupRoundTrip() {
+        QFETCH(QString, header);
+        QFETCH(QString, setup);
+        TQVConsumptionGrid grid;
+        grid.AddColumn(TColumnType(3), 50, header);
+        grid.AddColumn(TColumnType(2), 200, QString());
+        QCOMPARE(grid.GetGridSetup(), setup + QStringLiteral(";2;200;Descrição"));
+        TQVConsumptionGrid copy;
+        copy.SetGridSetup(grid.GetGridSetup());
+        QCOMPARE(copy.ColumnHeaders().toStringList(),
+                 QStringList({QString(header).replace(u' ', u'-'), QStringLiteral("Descrição")}));
+        QCOMPARE(copy.customColumnsHeaders().toStringList(), QStringList({"3", "2"}));
+        QCOMPARE(copy.ColWidths(0), 50);
+        QCOMPARE(copy.ColWidths(1), 200);
+    }
+
+    // 3 000 random column sets saved and restored give the same columns, spaces read back as "-".
+    void randomColumnSetsSurviveTheSetupString() {
+        const QStringList pieces = {"a",
+                                    "Z",
+                                    "é",
+                                    "ç",
+                                    "€",
+                                    "9",
+                                    ";",
+                                    "\"",
+                                    "\"\"",
+                                    " ",
+                                    "-",
+                                    "\t",
+                                    "\r\n",
+                                    QString(QChar(1)),
+                                    QString(QChar(31)),
+                                    "<i>",
+                                    ",",
+                                    "=",
+                                    "'",
+                                    "Descrição"};
+        QRandomGenerator random(20260517);
+        TQVConsumptionGrid grid;
+        TQVConsumptionGrid copy;
+        int quoted = 0;
+        for (int round = 0; round < 3000; ++round) {
+            grid.ResetColumns();
+            const int columns = random.bounded(8);
+            for (int c = 0; c < columns; ++c) {
+                QString header;
+                for (int n = random.bounded(7); n > 0; --n)
+                    header += pieces[random.bounded(int(pieces.size()))];
+                grid.AddColumn(TColumnType(random.bounded(1, 11)), random.bounded(0, 500), header);
+            }
+            const QString setup = grid.GetGridSetup();
+            quoted += setup.contains(u'"');
+            copy.SetGridSetup(setup);
+            QStringList expected = grid.ColumnHeaders().toStringList();
+            for (QString& header : expected)
+                header.replace(u' ', u'-');
+            QCOMPARE(copy.ColumnHeaders().toStringList(), expected);
+            QCOMPARE(copy.customColumnsHeaders().toStringList(), grid.customColumnsHeaders().toStringList());
+            for (int c = 0; c < columns; ++c)
+                QCOMPARE(copy.ColWidths(c), grid.ColWidths(c));
+            QCOMPARE(copy.GetGridSetup(), QString(setup).replace(u' ', u'-'));
+        }
+        // The sets did hold headers that needed quotes, and plain ones.
+        QVERIFY(quoted > 1000 && quoted < 2900);
     }
 
     void setupFromColumns() {

@@ -589,22 +589,83 @@ private slots:
 
     void moneyTextInTheLocalesFormat_data() {
         QTest::addColumn<double>("preco");
+        QTest::addColumn<int>("format");
         QTest::addColumn<QString>("text");
-        QTest::newRow("2.345 rounds up") << 2.345 << "2,35 €";
-        QTest::newRow("-2.345 rounds away from zero") << -2.345 << "-2,35 €";
-        QTest::newRow("2.3449 rounds down") << 2.3449 << "2,34 €";
-        QTest::newRow("0") << 0.0 << "0,00 €";
-        QTest::newRow("thousands: a plain blank") << 12345.678 << "12 345,68 €";
+        QTest::newRow("2.345 rounds up") << 2.345 << int(platform::ffCurrency) << "2,35 €";
+        QTest::newRow("-2.345 rounds away from zero") << -2.345 << int(platform::ffCurrency) << "-2,35 €";
+        QTest::newRow("2.3449 rounds down") << 2.3449 << int(platform::ffCurrency) << "2,34 €";
+        QTest::newRow("0") << 0.0 << int(platform::ffCurrency) << "0,00 €";
+        QTest::newRow("thousands: a plain blank") << 12345.678 << int(platform::ffCurrency) << "12 345,68 €";
+        QTest::newRow("four digits: no group") << 1234.5 << int(platform::ffCurrency) << "1234,50 €";
+        QTest::newRow("a million: every group")
+            << 1234567.01 << int(platform::ffCurrency) << "1 234 567,01 €";
+        QTest::newRow("a million as a number") << 1234567.01 << int(platform::ffNumber) << "1 234 567,01";
     }
     void moneyTextInTheLocalesFormat() {
         QFETCH(double, preco);
+        QFETCH(int, format);
         QFETCH(QString, text);
         m_fx->exec(QStringLiteral(
                        "INSERT INTO consumo (mesa, lugar, id2, descricao, preco) VALUES (9, 0, 0, 'x', ?)"),
                    {preco});
         auto grid = makeGrid({5});
+        grid->setCurrencyFormat(platform::TFloatFormat(format));
         grid->RefreshList(9, 0, false);
         QCOMPARE(grid->Cells(0, 1), text);
+    }
+
+    // Quantities, rates and discounts as the venue's program writes them: at most 15 significant digits,
+    // so a sum of tenths reads as a person would write it.
+    void numberCellsShowFifteenDigits_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("field");        // qtd, iva or desconto
+        QTest::addColumn<QList<double>>("values"); // one line each, all alike: grouped when more than one
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("beyond15"); // the stored or summed double needs more than 15 digits
+        const QList<double> tenths = {0.1, 0.1, 0.1};
+        QTest::newRow("stored 0.1 + 0.2") << "pt_PT"
+                                          << "qtd" << QList<double>{0.1 + 0.2} << "0,3" << true;
+        QTest::newRow("three lines of 0.1, grouped") << "pt_PT"
+                                                     << "qtd" << tenths << "0,3" << true;
+        QTest::newRow("whole quantity") << "pt_PT"
+                                        << "qtd" << QList<double>{2.0} << "2" << false;
+        QTest::newRow("large quantity, no group")
+            << "pt_PT"
+            << "qtd" << QList<double>{1234567.5} << "1234567,5" << false;
+        QTest::newRow("VAT of a third") << "pt_PT"
+                                        << "iva" << QList<double>{4.0 / 3.0} << "1,33333333333333" << true;
+        QTest::newRow("VAT 0.1 + 0.7") << "pt_PT"
+                                       << "iva" << QList<double>{0.1 + 0.7} << "0,8" << true;
+        QTest::newRow("discount 12.5") << "pt_PT"
+                                       << "desconto" << QList<double>{12.5} << "12,5%" << false;
+        QTest::newRow("discount 0.1 + 0.2") << "pt_PT"
+                                            << "desconto" << QList<double>{0.1 + 0.2} << "0,3%" << true;
+        QTest::newRow("en_US quantity") << "en_US"
+                                        << "qtd" << QList<double>{0.1 + 0.2} << "0.3" << true;
+    }
+    void numberCellsShowFifteenDigits() {
+        QFETCH(QString, locale);
+        QFETCH(QString, field);
+        QFETCH(QList<double>, values);
+        QFETCH(QString, text);
+        QFETCH(bool, beyond15);
+        QLocale::setDefault(QLocale(locale));
+        for (double v : values)
+            m_fx->exec(
+                QStringLiteral("INSERT INTO consumo (mesa, lugar, id2, descricao, %1) VALUES (9, 0, 0, "
+                               "'x', ?)")
+                    .arg(field),
+                {v});
+        const double stored =
+            m_fx->value(QStringLiteral("SELECT SUM(%1) FROM consumo WHERE mesa = 9").arg(field)).toDouble();
+        QCOMPARE(QByteArray::number(stored, 'g', 17) != QByteArray::number(stored, 'g', 15), beyond15);
+        const int type = field == u"qtd" ? 3 : field == u"iva" ? 4 : 8;
+        auto grid = makeGrid({2, type});
+        grid->setGroupQuantities(values.size() > 1);
+        grid->RefreshList(9, 0, false);
+        QVERIFY(m_dialogs->entries().isEmpty());
+        QCOMPARE(grid->RowCount(), 2);
+        QCOMPARE(grid->Cells(1, 1), text);
     }
 
     void nullsAndOddColumnsGiveEmptyCells() {
@@ -799,6 +860,42 @@ private slots:
         QVERIFY2(text.startsWith(LoadError), qPrintable(text));
         QVERIFY2(text.contains(named), qPrintable(text));
         QCOMPARE(ids(*grid), before); // the query never opened: the previous rows stay
+    }
+
+    // Another program holds the point of sale locked: the load waits out one busy wait and gives one
+    // message, the rows stay; once the lock is gone the next load works, the schema probe included.
+    void lockedDatabaseGivesOneMessage() {
+        auto grid = makeGrid({1, 2});
+        testsupport::SqlFile locker(m_fx->posPath());
+        locker.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        grid->RefreshList(1, 0, false);
+        QCOMPARE(m_dialogs->entries().size(), 1);
+        QString text = m_dialogs->entries().first().text;
+        QVERIFY2(text.startsWith(LoadError), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("locked")), qPrintable(text));
+        QCOMPARE(grid->RowCount(), 3);
+        QCOMPARE(grid->gridObjectCount(), 0);
+
+        locker.exec(QStringLiteral("COMMIT"));
+        grid->RefreshList(1, 0, false);
+        QCOMPARE(m_dialogs->entries().size(), 1);
+        QCOMPARE(ids(*grid), QList<int>({101, 102, 110, 120, 130, 131}));
+        // The probe was made now: the burger's employee is transparent, so its row has no colour.
+        QVERIFY(grid->transparentExists());
+        QCOMPARE(grid->RowColor(rowOf(*grid, 120)), platform::clNone);
+
+        // Locked again after the probe: the main statement's wait alone, one message, the rows stay.
+        grid->connection()->setBusyTimeout(200);
+        locker.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        grid->RefreshList(2, 0, false);
+        QCOMPARE(m_dialogs->entries().size(), 2);
+        text = m_dialogs->entries().last().text;
+        QVERIFY2(text.startsWith(LoadError) && text.contains(QStringLiteral("locked")), qPrintable(text));
+        QCOMPARE(ids(*grid), QList<int>({101, 102, 110, 120, 130, 131}));
+        locker.exec(QStringLiteral("COMMIT"));
+        grid->RefreshList(2, 0, false);
+        QCOMPARE(m_dialogs->entries().size(), 2);
+        QCOMPARE(ids(*grid), QList<int>({150, 151, 152, 153}));
     }
 
     void failingSubQueryKeepsTheRowsDrawnSoFar() {

@@ -1,4 +1,6 @@
-// Money: exact parse, rounding of database values, arithmetic limits and the currency format.
+// Money: exact parse, rounding of database values, arithmetic limits and the currency format; and the
+// text of a floating-point quantity.
+#include "platform/Convert.h"
 #include "platform/Currency.h"
 #include "platform/Errors.h"
 
@@ -104,12 +106,76 @@ private slots:
         QTest::newRow("pt_PT exact half") << "pt_PT" << qint64(123450) << "12,35 €";
         QTest::newRow("en_US") << "en_US" << qint64(125000) << "$12.50";
         QTest::newRow("ja_JP no decimals") << "ja_JP" << qint64(125000) << "￥13";
+
+        // Groups by the locale's own rule at every size. pt_PT and es_ES group a number only from five
+        // digits on, and then every group; Qt leaves the highest group of a million unseparated.
+        // Qt's separators: pt_PT U+00A0, fr_FR U+202F (both written as plain blanks, as in the rows
+        // above), de_CH U+2019 (kept).
+        const struct {
+            const char* locale;
+            qint64 raw;
+            const char16_t* text;
+        } grouped[] = {
+            {"pt_PT", 12345000, u"1234,50 €"},
+            {"pt_PT", 123456700, u"12 345,67 €"},
+            {"pt_PT", 1234567800, u"123 456,78 €"},
+            {"pt_PT", 12345670100, u"1 234 567,01 €"},
+            {"pt_PT", 12345678901200, u"1 234 567 890,12 €"},
+            {"pt_PT", -12345670100, u"-1 234 567,01 €"},
+            {"pt_PT", 9999999950, u"1 000 000,00 €"},
+            {"es_ES", 12345000, u"1234,50 €"},
+            {"es_ES", 12345670100, u"1.234.567,01 €"},
+            {"en_US", 12345000, u"$1,234.50"},
+            {"en_US", 12345670100, u"$1,234,567.01"},
+            {"en_US", -12345670100, u"-$1,234,567.01"},
+            {"de_DE", 12345000, u"1.234,50 €"},
+            {"de_DE", 12345670100, u"1.234.567,01 €"},
+            {"fr_FR", 12345670100, u"1 234 567,01 €"},
+            {"de_CH", 12345670100, u"1\u2019234\u2019567.01 CHF"},
+            {"en_IN", 12345670100, u"₹12,34,567.01"},
+            {"ja_JP", 12345670000, u"￥1,234,567"},
+        };
+        for (const auto& row : grouped)
+            QTest::addRow("%s %lld", row.locale, row.raw)
+                << QString::fromLatin1(row.locale) << row.raw << QString::fromUtf16(row.text);
     }
     void format() {
         QFETCH(QString, locale);
         QFETCH(qint64, raw);
         QFETCH(QString, text);
         QCOMPARE(Currency::fromRaw(raw).format(QLocale(locale)), text);
+    }
+
+    // The grid's number cells and the station's quantities: at most 15 significant digits.
+    void floatText_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0.1 + 0.2") << "pt_PT" << 0.1 + 0.2 << "0,3";
+        QTest::newRow("0.1 + 0.7") << "pt_PT" << 0.1 + 0.7 << "0,8";
+        QTest::newRow("12.5") << "pt_PT" << 12.5 << "12,5";
+        QTest::newRow("4 / 3") << "pt_PT" << 4.0 / 3.0 << "1,33333333333333";
+        QTest::newRow("whole") << "pt_PT" << 23.0 << "23";
+        QTest::newRow("negative") << "pt_PT" << -1.5 << "-1,5";
+        QTest::newRow("no group separator") << "pt_PT" << 1234567.25 << "1234567,25";
+        QTest::newRow("15 digits rounded") << "pt_PT" << 123456789012345.67 << "123456789012346";
+        QTest::newRow("rounding carries") << "pt_PT" << 9.9999999999999999 << "10";
+        QTest::newRow("smallest fixed") << "pt_PT" << 0.00001 << "0,00001";
+        QTest::newRow("tiny") << "pt_PT" << 0.000001 << "1E-6";
+        QTest::newRow("huge") << "pt_PT" << 1.5e20 << "1,5E20";
+        QTest::newRow("10^15") << "pt_PT" << 1e15 << "1E15";
+        QTest::newRow("zero") << "pt_PT" << 0.0 << "0";
+        QTest::newRow("negative zero") << "pt_PT" << -0.0 << "0";
+        QTest::newRow("NaN") << "pt_PT" << std::numeric_limits<double>::quiet_NaN() << "NAN";
+        QTest::newRow("infinity") << "pt_PT" << -std::numeric_limits<double>::infinity() << "-INF";
+        QTest::newRow("en_US 0.1 + 0.2") << "en_US" << 0.1 + 0.2 << "0.3";
+        QTest::newRow("en_US no group separator") << "en_US" << 1234567.25 << "1234567.25";
+    }
+    void floatText() {
+        QFETCH(QString, locale);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(platform::FloatToStr(value, QLocale(locale)), text);
     }
 
     void toStringAndDouble() {

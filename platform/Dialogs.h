@@ -93,7 +93,8 @@ template <class F> void guarded(F&& f) {
 }
 
 // The safety net under every handler: an exception that escapes event delivery is shown by the default
-// error dialog and the application runs on.
+// error dialog and the application runs on. With QV_SMOKE set it also reports its main window's first
+// frame and quits (platform/Smoke.h).
 class Application : public QApplication {
     Q_OBJECT
 public:

@@ -1,6 +1,9 @@
 #include "platform/Dialogs.h"
 
+#include "platform/Smoke.h"
+
 #include <QMessageBox>
+#include <cstdio>
 
 namespace platform {
 
@@ -32,18 +35,32 @@ QMessageBox::Icon qtIcon(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-void showBox(const QString& text, const QString& caption, MsgIcon icon) {
+} // namespace
+
+void QtDialogService::show(const QString& text, const QString& caption, MsgIcon icon) {
+    if (m_dismissed)
+        return;
+    std::fprintf(stderr, "%s: message box \"%s\": %s\n", qUtf8Printable(QCoreApplication::applicationName()),
+                 qUtf8Printable(caption), qUtf8Printable(text));
+    std::fflush(stderr);
     // Without a GUI there is nobody to answer; a box would only block.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     QMessageBox box(qtIcon(icon), caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    m_open.append(&box);
     box.exec();
+    m_open.removeOne(&box);
 }
 
-} // namespace
+void QtDialogService::dismissAll() {
+    m_dismissed = true;
+    // Each box's own loop ends once the loops nested in it have returned.
+    for (qsizetype i = m_open.size() - 1; i >= 0; --i)
+        m_open[i]->reject();
+}
 
 void QtDialogService::messageBox(const QString& text, const QString& caption, MsgIcon icon) {
-    showBox(text, caption, icon);
+    show(text, caption, icon);
 }
 
 void QtDialogService::showException(const QString& message) {
@@ -51,7 +68,7 @@ void QtDialogService::showException(const QString& message) {
     QString text = message;
     if (!text.isEmpty() && text.back() > QLatin1Char('.'))
         text += QLatin1Char('.');
-    showBox(text, applicationTitle(), MsgIcon::Error);
+    show(text, applicationTitle(), MsgIcon::Error);
 }
 
 void RecordingDialogs::messageBox(const QString& text, const QString& caption, MsgIcon icon) {
@@ -94,6 +111,10 @@ QString applicationTitle() {
     return title();
 }
 
+void dismissDialogs() {
+    dialogs().dismissAll();
+}
+
 void MessageBox(const QString& text, const QString& caption, MsgIcon icon) {
     dialogs().messageBox(text, caption, icon);
 }
@@ -110,7 +131,9 @@ void HandleException(const Exception& e) {
     dialogs().showException(e.message());
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    watchForFirstFrame(this);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class QDialog;
+
 namespace platform {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
@@ -20,13 +22,24 @@ public:
     virtual void messageBox(const QString& text, const QString& caption, MsgIcon icon) = 0;
     // The default error dialog: the application title as caption, an error icon, the message, OK.
     virtual void showException(const QString& message) = 0;
+    // The program is ending: the open boxes close as if answered and no further box opens, so that no box
+    // holds up the end.
+    virtual void dismissAll() {}
 };
 
-// The real thing, on QMessageBox.
+// The real thing, on QMessageBox. Every box is also written to the standard error, so that a service
+// manager's log tells what a station is waiting for.
 class QtDialogService : public DialogService {
 public:
     void messageBox(const QString& text, const QString& caption, MsgIcon icon) override;
     void showException(const QString& message) override;
+    void dismissAll() override;
+
+private:
+    void show(const QString& text, const QString& caption, MsgIcon icon);
+
+    QList<QDialog*> m_open; // innermost last
+    bool m_dismissed = false;
 };
 
 // Test double: records every box and answers it at once.
@@ -59,6 +72,8 @@ private:
 // The process-wide service; nullptr puts the QMessageBox service back.
 void setDialogService(std::unique_ptr<DialogService> service);
 DialogService& dialogs();
+// Closes the open boxes and keeps any further box from opening: the program is ending.
+void dismissDialogs();
 
 // The caption of the default error dialog (the application's title).
 void setApplicationTitle(const QString& title);
@@ -78,7 +93,8 @@ template <class F> void guarded(F&& f) {
 }
 
 // The safety net under every handler: an exception that escapes event delivery is shown by the default
-// error dialog and the application runs on.
+// error dialog and the application runs on. With QV_SMOKE set it also reports its main window's first
+// frame and quits (platform/Smoke.h).
 class Application : public QApplication {
     Q_OBJECT
 public:

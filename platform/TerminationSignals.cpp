@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,6 +22,17 @@ void onSignal(int signalNumber) {
     errno = saved;
 }
 
+const sigset_t& terminationSet() {
+    static const sigset_t set = [] {
+        sigset_t s;
+        sigemptyset(&s);
+        sigaddset(&s, SIGTERM);
+        sigaddset(&s, SIGINT);
+        return s;
+    }();
+    return set;
+}
+
 } // namespace
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
@@ -29,6 +41,7 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     // Without the socket pair the signals keep their default action: the program still runs.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_fds) != 0) {
         g_fds[0] = g_fds[1] = -1;
+        ::pthread_sigmask(SIG_UNBLOCK, &terminationSet(), nullptr);
         return;
     }
     m_notifier = new QSocketNotifier(g_fds[1], QSocketNotifier::Read, this);
@@ -40,13 +53,23 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, &m_previousTerm);
     ::sigaction(SIGINT, &action, &m_previousInt);
+    ::pthread_sigmask(SIG_UNBLOCK, &terminationSet(), nullptr);
+}
+
+void TerminationSignals::holdBack() {
+    ::pthread_sigmask(SIG_BLOCK, &terminationSet(), nullptr);
 }
 
 TerminationSignals::~TerminationSignals() {
     if (!m_notifier)
         return;
-    ::sigaction(SIGTERM, &m_previousTerm, nullptr);
-    ::sigaction(SIGINT, &m_previousInt, nullptr);
+    if (m_ignoreAfterwards) {
+        std::signal(SIGTERM, SIG_IGN);
+        std::signal(SIGINT, SIG_IGN);
+    } else {
+        ::sigaction(SIGTERM, &m_previousTerm, nullptr);
+        ::sigaction(SIGINT, &m_previousInt, nullptr);
+    }
     delete m_notifier;
     ::close(g_fds[0]);
     ::close(g_fds[1]);

@@ -16,14 +16,22 @@ qv_install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Builds the given targets, or everything (every test program included) when none is named.
+# Builds the given targets, or everything (every test program included) when none is named. One build of
+# build/ at a time: a second one (another scripts/run, scripts/test) waits for the first.
 qv_build() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  if [ $# -gt 0 ]; then
-    cmake --build build -j"$(nproc)" --target "$@"
-  else
-    cmake --build build -j"$(nproc)"
-  fi
+  mkdir -p build
+  {
+    if ! flock -n 8; then
+      echo "Waiting for another build in build/ to finish..." >&2
+      flock 8
+    fi
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    if [ $# -gt 0 ]; then
+      cmake --build build -j"$(nproc)" --target "$@"
+    else
+      cmake --build build -j"$(nproc)"
+    fi
+  } 8>build/.build.lock
 }
 
 # A locale that names a country's formats; C, C.UTF-8 and POSIX name none.

@@ -64,6 +64,7 @@ private slots:
     void notifyCatchesEventHandler();
     void realBoxes_data();
     void realBoxes();
+    void dismissClosesNestedBoxesAndOpensNoMore();
 
 private:
     RecordingDialogs* m_dialogs = nullptr;
@@ -208,6 +209,47 @@ void TstDialogs::realBoxes() {
     QCOMPARE(seen.caption, shownCaption);
     QCOMPARE(seen.icon, MsgIcon(icon) == MsgIcon::Error ? QMessageBox::Critical : QMessageBox::Information);
     QCOMPARE(seen.buttons, 1);
+}
+
+// The program is ending while one box opened another in its loop: both close, in order, and a box that
+// the code behind them still shows does not open at all.
+void TstDialogs::dismissClosesNestedBoxesAndOpensNoMore() {
+    platform::QtDialogService service;
+    QStringList seen;
+    const auto openBoxes = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(w) && w->isVisible())
+                ++n;
+        return n;
+    };
+    // Only a box that stays open past the dismissal is answered here, so that a failure ends.
+    QTimer rescue;
+    connect(&rescue, &QTimer::timeout, &rescue, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen << QStringLiteral("left open: ") + box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    QTimer::singleShot(0, this, [&] {
+        QTimer::singleShot(0, this, [&] {
+            seen << QStringLiteral("open: %1").arg(openBoxes());
+            service.dismissAll();
+            rescue.start(5000);
+        });
+        service.messageBox(QStringLiteral("inner"), QStringLiteral("Erro"), MsgIcon::Error);
+        seen << QStringLiteral("inner closed");
+        service.showException(QStringLiteral("after the inner box"));
+        seen << QStringLiteral("after the inner box");
+    });
+    service.messageBox(QStringLiteral("outer"), QStringLiteral("Aviso"), MsgIcon::Information);
+    seen << QStringLiteral("outer closed");
+    service.messageBox(QStringLiteral("later"), QStringLiteral("Aviso"), MsgIcon::Information);
+    seen << QStringLiteral("later returned");
+    QCOMPARE(seen, (QStringList{QStringLiteral("open: 2"), QStringLiteral("inner closed"),
+                                QStringLiteral("after the inner box"), QStringLiteral("outer closed"),
+                                QStringLiteral("later returned")}));
+    QCOMPARE(openBoxes(), 0);
 }
 
 int main(int argc, char** argv) {

@@ -5,7 +5,7 @@
 // are timed alternately in one run. Also timed: a 10 000-column setup string applied, and the grid painted
 // (grabbed) after a load.
 //
-//   bench_gridload [loads at 10 000 lines, default 15]
+//   bench_gridload [loads at 10 000 lines, default 15] [--only LINES]
 //
 // The databases are built in /dev/shm when there is one (unless TMPDIR says otherwise).
 #include "components/ConsumptionGrid.h"
@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
         qputenv("TMPDIR", "/dev/shm");
     QApplication app(argc, argv);
     const int runsAtLargest = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int only = argc > 3 && QByteArray(argv[2]) == "--only" ? std::atoi(argv[3]) : 0;
     auto recording = std::make_unique<platform::RecordingDialogs>();
     platform::RecordingDialogs* dialogs = recording.get();
     platform::setDialogService(std::move(recording));
@@ -152,6 +153,8 @@ int main(int argc, char** argv) {
             int lines, runs;
         } sizes[] = {{10, 300}, {100, 150}, {1000, 40}, {10000, runsAtLargest}};
         for (const auto& size : sizes) {
+            if (only && size.lines != only)
+                continue;
             PosFixture fx(tmp.filePath(QString::number(size.lines)));
             testsupport::addOpenLines(fx.pos(),
                                       {.table = Table, .seat = Seat, .lines = size.lines, .firstId = 1000});

@@ -224,6 +224,12 @@ QString TQVConsumptionGrid::GetGridSetup() const {
 void TQVConsumptionGrid::SetGridSetup(QString GridSetup) {
     GridSetup.replace(u' ', u'-');
     const TStringList items(TStringList::splitDelimited(GridSetup, u';'));
+    // The widths are set and the columns added without a repaint of the header for each.
+    struct Update {
+        TAdvStringGrid& grid;
+        ~Update() { grid.EndUpdate(); }
+    } update{*this};
+    BeginUpdate();
     ColumnHeaders().Clear();
     setColCount(1);
     CustomColumnsHeaders->Clear();

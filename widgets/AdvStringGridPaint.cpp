@@ -123,11 +123,12 @@ bool isBreak(QChar c) {
     return c == u'\r' || c == u'\n';
 }
 
-// One line cut to at most limit characters of text; its tags all stay, so what it opens it still closes.
-QString cutLine(QStringView line, qsizetype limit) {
+// One line cut to at most limit characters of text, the cut marked; its tags all stay, so what it opens it
+// still closes. Empty when the line's text fits.
+std::optional<QString> cutLine(QStringView line, qsizetype limit) {
     const QString ellipsis(QChar(0x2026));
     if (!line.contains(u'<'))
-        return line.left(limit).toString() + ellipsis;
+        return line.size() > limit ? std::optional(line.left(limit).toString() + ellipsis) : std::nullopt;
     QString out;
     qsizetype kept = 0;
     qsizetype at = 0;
@@ -151,9 +152,7 @@ QString cutLine(QStringView line, qsizetype limit) {
         at = m.capturedEnd();
     }
     keepText(at, text.size());
-    if (!marked)
-        out += ellipsis;
-    return out;
+    return marked ? std::optional(out) : std::nullopt;
 }
 
 } // namespace
@@ -166,6 +165,7 @@ QString TAdvStringGrid::shownPart(const QString& text) {
     qsizetype total = 0;
     int lines = 0;
     bool cut = false;
+    bool lastLineCut = false;
     for (qsizetype at = 0; at < text.size();) {
         qsizetype end = at;
         while (end < text.size() && !isBreak(text[end]))
@@ -179,13 +179,10 @@ QString TAdvStringGrid::shownPart(const QString& text) {
         }
         const QStringView line = QStringView(text).mid(at, end - at);
         const qsizetype limit = std::min<qsizetype>(MaxShownLineChars, MaxShownChars - total);
-        if (line.size() > limit) {
-            out += cutLine(line, limit);
-            total += limit;
-        } else {
-            out += line;
-            total += line.size();
-        }
+        const std::optional<QString> shortened = line.size() > limit ? cutLine(line, limit) : std::nullopt;
+        lastLineCut = shortened.has_value();
+        out += lastLineCut ? QStringView(*shortened) : line;
+        total += lastLineCut ? limit : line.size();
         out += QStringView(text).mid(end, next - end);
         ++lines;
         at = next;
@@ -196,7 +193,8 @@ QString TAdvStringGrid::shownPart(const QString& text) {
     qsizetype end = out.size();
     while (end > 0 && isBreak(out[end - 1]))
         --end;
-    out.insert(end, QChar(0x2026));
+    if (!lastLineCut)
+        out.insert(end, QChar(0x2026));
     return out;
 }
 

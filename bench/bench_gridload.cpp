@@ -242,6 +242,22 @@ int main(int argc, char** argv) {
         }
         std::printf("\n10 000-column setup string applied: median %.1f ms, worst %.1f ms (%zu runs)\n",
                     percentile(setups, 0.5), percentile(setups, 1.0), setups.size());
+        // The same columns added one call at a time, as a host may add them.
+        std::vector<double> adds;
+        for (int i = 0; i < 3; ++i) {
+            auto grid = std::make_unique<TQVConsumptionGrid>();
+            grid->resize(1000, 700);
+            grid->show();
+            QElapsedTimer t;
+            t.start();
+            for (int c = 0; c < 10000; ++c)
+                grid->AddColumn(QString::number(1 + c % 10), 30 + c % 50,
+                                QStringLiteral("H") + QString::number(c));
+            adds.push_back(msSince(t));
+            check(grid->GetGridSetup() == setup, QStringLiteral("columns added one at a time"));
+        }
+        std::printf("10 000 columns added by AddColumn: median %.1f ms (%zu runs)\n", percentile(adds, 0.5),
+                    adds.size());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_gridload: %s\n", e.what());
         return 1;

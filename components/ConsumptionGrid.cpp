@@ -224,7 +224,7 @@ QString TQVConsumptionGrid::GetGridSetup() const {
 void TQVConsumptionGrid::SetGridSetup(QString GridSetup) {
     GridSetup.replace(u' ', u'-');
     const TStringList items(TStringList::splitDelimited(GridSetup, u';'));
-    // The widths are set and the columns added without a repaint of the header for each.
+    // One change notice for all the header texts.
     struct Update {
         TAdvStringGrid& grid;
         ~Update() { grid.EndUpdate(); }

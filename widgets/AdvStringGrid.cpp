@@ -44,6 +44,11 @@ TAdvStringGrid::TAdvStringGrid(QWidget* parent) : QTableView(parent), m_model(ne
     verticalHeader()->setDefaultSectionSize(DefaultRowHeight);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The headers are never shown (row 0 is the header row). A header that repaints finds where a resized
+    // section lies by walking every section before it: sizing each new row or column would be quadratic.
+    // The table repaints the resized rows and columns itself.
+    horizontalHeader()->setUpdatesEnabled(false);
+    verticalHeader()->setUpdatesEnabled(false);
     setShowGrid(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(true);
@@ -153,16 +158,8 @@ void TAdvStringGrid::setRowHeights(int row, int height) {
 }
 
 void TAdvStringGrid::BeginUpdate() {
-    if (m_updateCount++ > 0)
-        return;
-    // A header that repaints shows each new size at once, and finding where works through every row
-    // before it; the table repaints the rows itself.
-    QHeaderView* headers[2] = {horizontalHeader(), verticalHeader()};
-    for (int i = 0; i < 2; ++i) {
-        m_headerUpdates[i] = !headers[i]->testAttribute(Qt::WA_ForceUpdatesDisabled);
-        headers[i]->setUpdatesEnabled(false);
-    }
-    m_model->holdChanges = true;
+    if (m_updateCount++ == 0)
+        m_model->holdChanges = true;
 }
 
 void TAdvStringGrid::sizePendingRows() {
@@ -180,8 +177,6 @@ void TAdvStringGrid::EndUpdate() {
     if (m_updateCount == 0 || --m_updateCount > 0)
         return;
     sizePendingRows();
-    horizontalHeader()->setUpdatesEnabled(m_headerUpdates[0]);
-    verticalHeader()->setUpdatesEnabled(m_headerUpdates[1]);
     m_model->releaseChanges();
     viewport()->update();
 }

@@ -143,9 +143,9 @@ public:
     // The row's height fitted to the tallest text or picture of its cells, plus Padding. Inside
     // BeginUpdate the row is sized once, at the last EndUpdate, with what its cells hold then.
     void AutoSizeRow(int ARow, int Padding);
-    // Holds back the work of many changes in a row: rows AutoSizeRow asks for are sized once at the end,
-    // change notices go out once, and row and column sizes are set without repainting the headers. The
-    // grid shows the same as without it. Calls nest; every BeginUpdate needs its EndUpdate.
+    // Holds back the work of many changes in a row: rows AutoSizeRow asks for are sized once at the end
+    // and change notices go out once. The grid shows the same as without it. Calls nest; every
+    // BeginUpdate needs its EndUpdate.
     void BeginUpdate();
     void EndUpdate();
     // Empties texts, properties, colours and pictures of RCount rows from RowIndex on (rows past the end
@@ -287,6 +287,5 @@ private:
     TControlLook m_controlLook;
     int m_updateCount = 0;
     std::vector<int> m_pendingAutoSize; // rows, in the order AutoSizeRow was asked
-    bool m_headerUpdates[2] = {true, true};
     mutable QHash<QFont, std::shared_ptr<FontFaces>> m_faces;
 };

@@ -243,6 +243,12 @@ QString TQVConsumptionGrid::GetGridSetup() const {
 void TQVConsumptionGrid::SetGridSetup(QString GridSetup) {
     GridSetup.replace(u' ', u'-');
     const TStringList items(TStringList::splitDelimited(GridSetup, u';'));
+    // One change notice for all the header texts.
+    struct Update {
+        TAdvStringGrid& grid;
+        ~Update() { grid.EndUpdate(); }
+    } update{*this};
+    BeginUpdate();
     ColumnHeaders().Clear();
     setColCount(1);
     CustomColumnsHeaders->Clear();

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <memory>
+#include <utility>
 
 using namespace platform;
 
@@ -208,8 +209,33 @@ void TQVConsumptionGrid::loadRecords(Query& query, int Table, int Seat, bool has
     const TStringList& types = *CustomColumnsHeaders;
     const int descriptionCol = types.IndexOf(QStringLiteral("2"));
 
-    qint64 previousId = 0;
+    // A line comes once per comment, in id order: the rows it makes are counted first and made at once.
+    int rows = 0;
+    for (qint64 previousId = 0; !query.Eof(); query.Next()) {
+        const qint64 id = fieldInteger(query.FieldByName(QStringLiteral("id")));
+        rows += id != previousId;
+        previousId = id;
+    }
+    query.First();
+
     int row = 0;
+    // Each row is sized once, with all its comments, when the drawing ends; and however it ends, the
+    // grid keeps just the rows drawn so far.
+    struct Drawn {
+        TQVConsumptionGrid& grid;
+        const int& row;
+        bool done = false;
+        void finish() {
+            if (!std::exchange(done, true)) {
+                grid.setRowCount(row + 1);
+                grid.EndUpdate();
+            }
+        }
+        ~Drawn() { finish(); }
+    } drawn{*this, row};
+    BeginUpdate();
+    setRowCount(rows + 1);
+    qint64 previousId = 0;
     for (; !query.Eof(); query.Next()) {
         const qint64 id = fieldInteger(query.FieldByName(QStringLiteral("id")));
         if (id == previousId) {
@@ -220,7 +246,6 @@ void TQVConsumptionGrid::loadRecords(Query& query, int Table, int Seat, bool has
             object->id_consumo = int(id);
             GridObjectCollection->push_back(std::move(object));
             ++row;
-            setRowCount(row + 1);
             const bool deletable = fieldInteger(query.FieldByName(QStringLiteral("podeapagar"))) == 1;
             setRowFontColor(row, deletable ? fCorRegistosNovos : fCorRegistosAnteriores);
             for (int col = 0; col < types.Count(); ++col) {
@@ -238,6 +263,7 @@ void TQVConsumptionGrid::loadRecords(Query& query, int Table, int Seat, bool has
         }
         previousId = id;
     }
+    drawn.finish();
     query.Close();
 
     if (RowCount() > 1) {
@@ -400,8 +426,11 @@ void TQVConsumptionGrid::UpdateSelectedComments(QObject*, int, int ARow, bool&) 
         return;
     const QString white = u'"' + White + u'"';
     const QString own = u'"' + fCorComentariosHTML + u'"';
-    for (int row = 1; row < RowCount(); ++row)
-        setCells(col, row, Cells(col, row).replace(white, own, Qt::CaseSensitive));
+    for (int row = 1; row < RowCount(); ++row) {
+        QString text = Cells(col, row);
+        if (text.contains(white, Qt::CaseSensitive)) // only changed cells: each change is laid out anew
+            setCells(col, row, text.replace(white, own, Qt::CaseSensitive));
+    }
     if (ARow >= 1 && ARow < RowCount())
         setCells(col, ARow, Cells(col, ARow).replace(own, white, Qt::CaseSensitive));
 }

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/Executable.h"
 #include "platform/Query.h"
+#include "tests/support/GridLines.h"
 #include "tests/support/Network.h"
 #include "tests/support/PosFixture.h"
 
@@ -513,6 +514,56 @@ private slots:
         QCOMPARE(grid->RowColor(steak), TColor(16577500));
         QCOMPARE(grid->RowColor(burger), platform::clNone);
         QCOMPARE(grid->RowColor(water), TColor(13169151));
+    }
+
+    // A busy table: one row per line, the extra under every third line as its comment line, every row as
+    // tall as its text, the last row selected.
+    void loadsTwoThousandLines() {
+        testsupport::addOpenLines(m_fx->pos(), {.table = 30, .seat = 2, .lines = 2000, .firstId = 5000});
+        auto grid = makeGrid();
+        grid->RefreshList(30, 2, true);
+        QVERIFY(m_dialogs->entries().isEmpty());
+        QCOMPARE(grid->RowCount(), 2001);
+        QCOMPARE(grid->gridObjectCount(), 2000);
+        const int oneLine = grid->RowHeights(1), withComment = grid->RowHeights(3);
+        QVERIFY(withComment > oneLine);
+        for (int k = 1; k <= 2000; ++k) {
+            QCOMPARE(grid->GetIDAtRowPosition(k), 5000 + 2 * (k - 1));
+            const QString cell = grid->Cells(1, k);
+            QCOMPARE(cell.section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("Artigo %1").arg(k));
+            const QString extra = testsupport::extraCommentOf(k);
+            QCOMPARE(commentsOf(cell), extra.isEmpty() ? QStringList() : QStringList{extra});
+            QCOMPARE(colourTextsOf(cell), extra.isEmpty() ? QStringList() : QStringList{"#0000FF"});
+            QCOMPARE(grid->RowHeights(k), extra.isEmpty() ? oneLine : withComment);
+        }
+        for (const int k : {1, 3, 1998, 2000}) { // sized with what the row finally holds
+            const int loaded = grid->RowHeights(k);
+            grid->AutoSizeRow(k, 0);
+            QCOMPARE(grid->RowHeights(k), loaded);
+        }
+        QVERIFY(grid->RowSelect(2000));
+        QVERIFY(!grid->RowSelect(1999));
+        QVERIFY(grid->viewport()->rect().contains(grid->cellRect(1, 2000)));
+    }
+
+    // A description of a megabyte loads whole into its cell and is drawn cut, its comment lines still
+    // under it: the row is as tall as with a short description.
+    void hugeDescriptionLoadsAndShowsCut() {
+        auto grid = makeGrid();
+        grid->RefreshList(1, 0, true);
+        const int usual = grid->RowHeights(rowOf(*grid, 120));
+        const QString huge = QStringLiteral("Hambúrguer da casa com tudo ").repeated(40000); // 1.1 M
+        m_fx->exec(QStringLiteral("UPDATE consumo SET descricao = ? WHERE id = 120"), {huge});
+        grid->RefreshList(1, 0, true);
+        QVERIFY(m_dialogs->entries().isEmpty());
+        const int burger = rowOf(*grid, 120);
+        const QString cell = grid->Cells(1, burger);
+        QVERIFY(cell.startsWith(huge + QStringLiteral("\r\n")));
+        QCOMPARE(commentsOf(cell), QStringList({" * Molho: Cogumelos", " * Sem: Cebola"}));
+        QCOMPARE(grid->RowHeights(burger), usual);
+        QApplication::processEvents();
+        const QImage shot = grid->viewport()->grab().toImage();
+        QVERIFY(pixelsLeaning(shot, grid->cellRect(1, burger), 2) > 20); // the blue comment lines
     }
 
     void returnWithoutDevPosHasNoMark() {

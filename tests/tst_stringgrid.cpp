@@ -4,8 +4,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QPainter>
+#include <QSignalSpy>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QtTest>
+#include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace platform;
 
@@ -290,6 +295,172 @@ private slots:
         grid.setCells(1, 1, "one");
         grid.AutoSizeRow(1, 0);
         QVERIFY(grid.RowHeights(1) < four / 2);
+    }
+
+    // A row's height comes from font metrics where they can tell, else from a laid-out document; either
+    // way it is the height the document the cell is drawn with takes.
+    void rowHeightFitsTheLaidOutText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("family"); // the cell's font; Wingdings cells show symbols
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("multiline");
+        QTest::addColumn<bool>("wrap");
+        const QString comment = QStringLiteral("  <i><font color=\"#0000FF\">%1</font></i>\r\n");
+        const QString gin =
+            QStringLiteral("Gin tónico\r\n") + comment.arg("+ 2 Gelo") + comment.arg("Copo balão");
+        for (const auto& [family, size] : {std::pair{"Tahoma", 8}, {"Arial", 9}, {"Arial", 12}}) {
+            const QByteArray at = QByteArray(family) + ' ' + QByteArray::number(size);
+            QTest::newRow(at + ", description") << "Cerveja\r\n" << family << size << true << true << false;
+            QTest::newRow(at + ", comments in markup") << gin << family << size << true << true << false;
+            QTest::newRow(at + ", markup across lines")
+                << "<b>a\r\nb</b>\r\n<u>c</u>" << family << size << false << true << false;
+            QTest::newRow(at + ", blank lines and lone breaks")
+                << "\r\n\r\na\rb\nc" << family << size << false << true << false;
+        }
+        QTest::newRow("empty") << ""
+                               << "Tahoma" << 8 << true << true << false;
+        QTest::newRow("one line without multi-line cells") << "a\r\nb\r\nc"
+                                                           << "Arial" << 9 << false << false << false;
+        QTest::newRow("money") << "1 234,50 €"
+                               << "Tahoma" << 8 << true << true << false;
+        QTest::newRow("a tab") << "a\tb\r\nc"
+                               << "Tahoma" << 8 << false << true << false;
+        QTest::newRow("characters from other fonts") << "日本語 🍺\r\nx"
+                                                     << "Tahoma" << 8 << false << true << false;
+        QTest::newRow("status symbol") << "3"
+                                       << "Wingdings" << 12 << false << true << false;
+        QTest::newRow("a short line that may wrap") << "ab\r\ncd"
+                                                    << "Arial" << 9 << false << true << true;
+        QTest::newRow("a long line that wraps") << "words that do not fit in one narrow column"
+                                                << "Arial" << 9 << false << true << true;
+        QTest::newRow("markup that wraps") << "<i>words that do not fit</i> in one narrow column"
+                                           << "Arial" << 9 << false << true << true;
+    }
+    void rowHeightFitsTheLaidOutText() {
+        QFETCH(QString, text);
+        QFETCH(QString, family);
+        QFETCH(int, size);
+        QFETCH(bool, bold);
+        QFETCH(bool, multiline);
+        QFETCH(bool, wrap);
+        TAdvStringGrid grid;
+        grid.setColCount(1);
+        grid.setColWidths(0, 80);
+        grid.setMultilinecells(multiline);
+        grid.setWordWrap(wrap);
+        grid.setCells(0, 1, text);
+        TCellProperties& cell = grid.CellProperties(0, 1);
+        cell.FontName = family;
+        cell.FontSize = size;
+        cell.FontStyle = bold ? TFontStyles(fsBold) : TFontStyles();
+        grid.AutoSizeRow(1, 0);
+
+        QFont font = grid.font();
+        if (family == u"Wingdings")
+            font.setFamilies({QStringLiteral("Symbola"), QStringLiteral("DejaVu Sans")});
+        else
+            font.setFamily(family);
+        font.setPointSize(size);
+        font.setBold(bold);
+        QTextDocument doc;
+        doc.setDocumentMargin(0);
+        doc.setDefaultFont(font);
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+        doc.setDefaultTextOption(option);
+        const QString shown = family == u"Wingdings" ? TAdvStringGrid::wingdingsToUnicode(text) : text;
+        doc.setHtml(TAdvStringGrid::markupToHtml(shown, multiline));
+        doc.setTextWidth(80 - 4);
+        const int laidOut = int(std::ceil(doc.size().height())) + 4; // the cell's margins
+        const int least = QFontMetrics(grid.font()).height() + 4;    // a row is never lower
+        QCOMPARE(grid.RowHeights(1), std::max(laidOut, least));
+    }
+
+    // Inside an update a row asked to fit is sized once, at the end, as it would have been at once; change
+    // notices go out once.
+    void updateHoldsBackSizingAndNotices() {
+        const QStringList texts{"one", "one\r\ntwo\r\nthree", "<i>a</i>\r\nb", "x\r\ny"};
+        TAdvStringGrid direct;
+        direct.setMultilinecells(true);
+        direct.setRowCount(5);
+        for (int r = 1; r < 5; ++r) {
+            direct.setCells(1, r, texts[r - 1]);
+            direct.AutoSizeRow(r, 2);
+        }
+
+        TAdvStringGrid grid;
+        grid.setMultilinecells(true);
+        grid.setRowCount(5);
+        QSignalSpy changes(grid.model(), &QAbstractItemModel::dataChanged);
+        grid.BeginUpdate();
+        grid.BeginUpdate(); // nested
+        for (int r = 1; r < 5; ++r) {
+            grid.setCells(1, r, QStringLiteral("placeholder"));
+            grid.AutoSizeRow(r, 2);
+            grid.setCells(1, r, texts[r - 1]); // sized with what the row holds at the end
+        }
+        QCOMPARE(grid.RowHeights(2), direct.RowHeights(2)); // asked before the end: as it will be
+        grid.setRowHeights(4, 40);                          // set after the request: wins
+        grid.setRowCount(4);                                // the request for a dropped row goes
+        grid.setRowCount(5);
+        grid.EndUpdate();
+        QVERIFY(changes.isEmpty());
+        grid.EndUpdate();
+        QCOMPARE(changes.size(), 1);
+        for (int r = 1; r < 3; ++r)
+            QCOMPARE(grid.RowHeights(r), direct.RowHeights(r));
+        QCOMPARE(grid.RowHeights(3), direct.RowHeights(3));
+        QCOMPARE(grid.RowHeights(4), grid.RowHeights(0)); // new again: the default height
+        QVERIFY(direct.RowHeights(2) > direct.RowHeights(1));
+        grid.EndUpdate(); // one too many changes nothing
+    }
+
+    // A text longer than a row can show is drawn and sized cut; the cell keeps it whole.
+    void longTextsAreCutForDrawing_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString e(QChar(0x2026));
+        const QString a500(500, u'a');
+        QTest::newRow("fits") << a500 + "\r\n" + a500 << a500 + "\r\n" + a500;
+        QTest::newRow("one long line") << QString(1 << 20, u'a') + "\r\nnext" << a500 + e + "\r\nnext";
+        QTest::newRow("a long comment keeps its closing tags")
+            << "  <i><font color=\"#0000FF\">" + QString(600, u'b') + "</font></i>\r\n"
+            << "  <i><font color=\"#0000FF\">" + QString(498, u'b') + e + "</font></i>\r\n";
+        QTest::newRow("a line in markup that fits") << "<b>" + QString(498, u'c') + "</b>" + "<u></u>"
+                                                    << "<b>" + QString(498, u'c') + "</b><u></u>";
+        QString many, first;
+        for (int i = 0; i < 300; ++i) {
+            many += QStringLiteral("line\r\n");
+            if (i < TAdvStringGrid::MaxShownLines)
+                first += i + 1 < TAdvStringGrid::MaxShownLines ? QStringLiteral("line\r\n")
+                                                               : QStringLiteral("line") + e + "\r\n";
+        }
+        QTest::newRow("too many lines") << many << first;
+        QString wide, budget;
+        for (int i = 0; i < 10; ++i) {
+            wide += QString(499, u'd') + "\n";
+            if (i < 8)
+                budget += QString(499, u'd') + "\n";
+        }
+        budget += QString(8, u'd') + e + "\n"; // 4 000 characters in all
+        QTest::newRow("too much text") << wide << budget;
+    }
+    void longTextsAreCutForDrawing() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(TAdvStringGrid::shownPart(text), shown);
+
+        TAdvStringGrid grid;
+        grid.setMultilinecells(true);
+        grid.setCells(1, 1, text);
+        grid.AutoSizeRow(1, 0);
+        QCOMPARE(grid.Cells(1, 1), text);
+        TAdvStringGrid cut;
+        cut.setMultilinecells(true);
+        cut.setCells(1, 1, shown);
+        cut.AutoSizeRow(1, 0);
+        QCOMPARE(grid.RowHeights(1), cut.RowHeights(1));
     }
 
     void drawing() {

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <utility>
 
 using platform::TColor;
 
@@ -43,6 +44,11 @@ TAdvStringGrid::TAdvStringGrid(QWidget* parent) : QTableView(parent), m_model(ne
     verticalHeader()->setDefaultSectionSize(DefaultRowHeight);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The headers are never shown (row 0 is the header row). A header that repaints finds where a resized
+    // section lies by walking every section before it: sizing each new row or column would be quadratic.
+    // The table repaints the resized rows and columns itself.
+    horizontalHeader()->setUpdatesEnabled(false);
+    verticalHeader()->setUpdatesEnabled(false);
     setShowGrid(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(true);
@@ -75,10 +81,14 @@ int TAdvStringGrid::ColCount() const {
 
 void TAdvStringGrid::setColCount(int count) {
     count = std::max(count, 1);
+    const int fixedBefore = m_fixedCols;
     if (count <= m_fixedCols)
         m_fixedCols = count - 1;
     m_model->resize(RowCount(), count);
-    m_model->fixedChanged();
+    // Only a change of the fixed part changes the cells' flags; a relayout at every new column would
+    // make growing a grid one column at a time quadratic.
+    if (m_fixedCols != fixedBefore)
+        m_model->fixedChanged();
     Invalidate();
 }
 
@@ -88,10 +98,12 @@ int TAdvStringGrid::RowCount() const {
 
 void TAdvStringGrid::setRowCount(int count) {
     count = std::max(count, 1);
+    const int fixedBefore = m_fixedRows;
     if (count <= m_fixedRows && !m_fixedRowAlways)
         m_fixedRows = count - 1;
     m_model->resize(count, ColCount());
-    m_model->fixedChanged();
+    if (m_fixedRows != fixedBefore) // as for columns
+        m_model->fixedChanged();
     Invalidate();
 }
 
@@ -135,12 +147,38 @@ void TAdvStringGrid::setColWidths(int col, int width) {
 
 int TAdvStringGrid::RowHeights(int row) const {
     checkRow(row);
-    return rowHeight(row);
+    const int pending = m_model->rows[row].pendingAutoSize;
+    return pending >= 0 ? autoRowHeight(row) + pending : rowHeight(row);
 }
 
 void TAdvStringGrid::setRowHeights(int row, int height) {
     checkRow(row);
+    m_model->rows[row].pendingAutoSize = -1; // a height set later wins over a held-back AutoSizeRow
     setRowHeight(row, std::clamp(height, 0, verticalHeader()->maximumSectionSize()));
+}
+
+void TAdvStringGrid::BeginUpdate() {
+    if (m_updateCount++ == 0)
+        m_model->holdChanges = true;
+}
+
+void TAdvStringGrid::sizePendingRows() {
+    std::vector<int> pending;
+    pending.swap(m_pendingAutoSize);
+    for (const int row : pending) {
+        if (row >= RowCount() || m_model->rows[row].pendingAutoSize < 0)
+            continue; // dropped, or sized explicitly since
+        const int padding = std::exchange(m_model->rows[row].pendingAutoSize, -1);
+        setRowHeight(row, autoRowHeight(row) + padding);
+    }
+}
+
+void TAdvStringGrid::EndUpdate() {
+    if (m_updateCount == 0 || --m_updateCount > 0)
+        return;
+    sizePendingRows();
+    m_model->releaseChanges();
+    viewport()->update();
 }
 
 QString TAdvStringGrid::Cells(int col, int row) const {
@@ -156,7 +194,10 @@ void TAdvStringGrid::setCells(int col, int row, const QString& text) {
         m_columnHeaders.setStrings(col, text);
         return;
     }
-    m_model->rows[row].cells[col].text = text;
+    Cell& cell = m_model->rows[row].cells[col];
+    cell.text = text;
+    cell.shown.reset();
+    cell.shownMade = false;
     m_model->changed(row, row);
 }
 
@@ -202,22 +243,22 @@ void TAdvStringGrid::AddPicture(int ACol, int ARow, const TPicture* APicture, bo
                                 int padding, TCellHAlign hal, TCellVAlign val) {
     checkCell(ACol, ARow);
     Cell& cell = m_model->rows[ARow].cells[ACol];
-    cell.picture = APicture ? *APicture : QPixmap();
-    cell.stretch = stretchmode;
-    cell.padding = std::max(padding, 0);
-    cell.hal = hal;
-    cell.val = val;
+    if (APicture && !APicture->isNull())
+        cell.picture.reset(
+            new TAdvStringGridCellPicture{*APicture, stretchmode, std::max(padding, 0), hal, val});
+    else
+        cell.picture.reset();
     viewport()->update();
 }
 
 bool TAdvStringGrid::HasPicture(int ACol, int ARow) const {
     checkCell(ACol, ARow);
-    return !m_model->rows[ARow].cells[ACol].picture.isNull();
+    return m_model->rows[ARow].cells[ACol].picture != nullptr;
 }
 
 void TAdvStringGrid::RemovePicture(int ACol, int ARow) {
     checkCell(ACol, ARow);
-    m_model->rows[ARow].cells[ACol].picture = QPixmap();
+    m_model->rows[ARow].cells[ACol].picture.reset();
     viewport()->update();
 }
 
@@ -266,6 +307,7 @@ int TAdvStringGrid::Col() const {
 
 void TAdvStringGrid::ScrollInView(int ColIndex, int RowIndex, TScrollPosition Position) {
     checkCell(ColIndex, RowIndex);
+    sizePendingRows(); // where a row lies depends on the heights of the rows above it
     const ScrollHint hint = Position == spMiddle    ? PositionAtCenter
                             : Position == spLeading ? PositionAtTop
                                                     : PositionAtBottom;

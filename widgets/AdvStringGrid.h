@@ -15,6 +15,8 @@
 //   italic, bold, underlined and coloured text; every other character, "<" and "&" included, is text.
 // - a cell whose FontName is Wingdings shows the Unicode symbols of its codes (Symbola draws them).
 // - a picture added to a cell is drawn inside the cell's padding at its alignment, under the text.
+// - a text longer than a row can show is drawn and sized cut: at most MaxShownLines lines of at most
+//   MaxShownLineChars characters, MaxShownChars in all, the cut marked with "…"; Cells keeps it whole.
 // Row 0 shows ColumnHeaders[c] above every column c that exists; a header without a column is kept
 // but not shown.
 #include "platform/Color.h"
@@ -22,9 +24,12 @@
 #include "platform/StringList.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPixmap>
 #include <QTableView>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -135,8 +140,14 @@ public:
     bool HasPicture(int ACol, int ARow) const;
     void RemovePicture(int ACol, int ARow);
 
-    // The row's height fitted to the tallest text or picture of its cells, plus Padding.
+    // The row's height fitted to the tallest text or picture of its cells, plus Padding. Inside
+    // BeginUpdate the row is sized once, at the last EndUpdate, with what its cells hold then.
     void AutoSizeRow(int ARow, int Padding);
+    // Holds back the work of many changes in a row: rows AutoSizeRow asks for are sized once at the end
+    // and change notices go out once. The grid shows the same as without it. Calls nest; every
+    // BeginUpdate needs its EndUpdate.
+    void BeginUpdate();
+    void EndUpdate();
     // Empties texts, properties, colours and pictures of RCount rows from RowIndex on (rows past the end
     // are ignored).
     void ClearRows(int RowIndex, int RCount);
@@ -200,6 +211,11 @@ public:
     // The Unicode symbols that the Wingdings font shows for the codes of text (0x21 to 0x4E); other
     // characters stay. A cell whose FontName is Wingdings is drawn this way, from the Symbola font.
     static QString wingdingsToUnicode(const QString& text);
+    // The part of a cell text that is drawn (see the drawing rules above); the text itself when it fits.
+    static constexpr int MaxShownLines = 200;
+    static constexpr int MaxShownLineChars = 500;
+    static constexpr int MaxShownChars = 4000;
+    static QString shownPart(const QString& text);
 
 signals:
     void repaintRequested();
@@ -207,6 +223,20 @@ signals:
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* event) override;
+
+public:
+    // A font's metrics in its four faces (bold 1, italic 2), made as needed; the grid keeps them by font
+    // for sizing rows.
+    struct FontFaces {
+        explicit FontFaces(const QFont& font);
+        const QFontMetricsF& face(int style);
+        bool sameMetrics(); // all four faces have the line height of the font
+        QFont font;
+        int base;         // the font's own face
+        qreal lineHeight; // of a line in a laid-out document
+        std::optional<QFontMetricsF> faces[4];
+        std::optional<bool> same;
+    };
 
 private:
     friend class TAdvStringGridModel;
@@ -218,6 +248,10 @@ private:
     bool canSelect(int col, int row);
     void paintCell(QPainter* painter, const QRect& rect, int col, int row, bool selected) const;
     QSize cellContentSize(int col, int row) const;
+    int cellContentHeight(int col, int row) const;
+    int autoRowHeight(int row) const;
+    FontFaces& facesOf(const QFont& font) const;
+    void sizePendingRows();
     QFont cellFont(int col, int row) const;
     QString shownText(int col, int row) const;
     void applySelectionMode();
@@ -251,4 +285,7 @@ private:
     platform::TColor m_activeRowColor = platform::clInfoBk;
     bool m_showDesignHelper = true;
     TControlLook m_controlLook;
+    int m_updateCount = 0;
+    std::vector<int> m_pendingAutoSize; // rows, in the order AutoSizeRow was asked
+    mutable QHash<QFont, std::shared_ptr<FontFaces>> m_faces;
 };

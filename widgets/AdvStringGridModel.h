@@ -3,23 +3,35 @@
 #include "widgets/AdvStringGrid.h"
 
 #include <QAbstractTableModel>
+#include <climits>
+#include <memory>
+#include <optional>
 #include <vector>
 
-struct TAdvStringGrid::Cell {
-    QString text;
-    TCellProperties properties;
-    platform::TColor fontColor = platform::clNone;
-    QPixmap picture;
+// A picture drawn in a cell; most cells have none, so it is kept apart.
+struct TAdvStringGridCellPicture {
+    QPixmap pixmap;
     TStretchMode stretch = noStretch;
     int padding = 0;
     TCellHAlign hal = haLeft;
     TCellVAlign val = vaTop;
 };
 
+struct TAdvStringGrid::Cell {
+    QString text;
+    TCellProperties properties;
+    platform::TColor fontColor = platform::clNone;
+    std::unique_ptr<TAdvStringGridCellPicture> picture; // none when null
+    // The text as drawn, when the text is too long to draw whole; made once per text.
+    mutable std::unique_ptr<QString> shown;
+    mutable bool shownMade = false;
+};
+
 struct TAdvStringGrid::RowData {
     std::vector<Cell> cells;
     platform::TColor color = platform::clNone;
     platform::TColor fontColor = platform::clNone;
+    int pendingAutoSize = -1; // the padding of an AutoSizeRow held back by BeginUpdate; -1 none
 };
 
 // The cells, row by row; row 0 shows the header texts. Views reach the texts through data(); the grid
@@ -78,8 +90,24 @@ public:
     }
 
     void changed(int firstRow, int lastRow) {
-        if (cols > 0 && lastRow >= firstRow)
+        if (lastRow < firstRow)
+            return;
+        if (holdChanges) {
+            // One notice at the end of the update, for every row changed in it.
+            dirtyFirst = std::min(dirtyFirst, firstRow);
+            dirtyLast = std::max(dirtyLast, lastRow);
+            return;
+        }
+        if (cols > 0)
             emit dataChanged(index(firstRow, 0), index(lastRow, cols - 1));
+    }
+    void releaseChanges() {
+        holdChanges = false;
+        const int last = std::min(dirtyLast, int(rows.size()) - 1);
+        if (dirtyFirst <= last)
+            changed(dirtyFirst, last);
+        dirtyFirst = INT_MAX;
+        dirtyLast = -1;
     }
     void fixedChanged() {
         // Flags changed: views re-read them with the layout.
@@ -89,6 +117,9 @@ public:
 
     std::vector<TAdvStringGrid::RowData> rows;
     int cols = 5;
+    bool holdChanges = false;
+    int dirtyFirst = INT_MAX;
+    int dirtyLast = -1;
 
 private:
     void setCols(int n) {

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <cmath>
+#include <optional>
 
 using platform::TColor;
 
@@ -37,7 +38,20 @@ bool isWingdings(const QString& family) {
 
 QString TAdvStringGrid::shownText(int col, int row) const {
     const bool fixed = row < m_fixedRows || col < m_fixedCols;
-    const QString text = Cells(col, row);
+    QString text;
+    if (row == 0 && col < m_columnHeaders.Count()) {
+        text = shownPart(Cells(col, row));
+    } else {
+        // A long text is cut once, not at every paint.
+        const Cell& cell = m_model->rows[row].cells[col];
+        if (!cell.shownMade) {
+            QString shown = shownPart(cell.text);
+            if (shown.size() != cell.text.size() || shown != cell.text)
+                cell.shown = std::make_unique<QString>(std::move(shown));
+            cell.shownMade = true;
+        }
+        text = cell.shown ? *cell.shown : cell.text;
+    }
     return !fixed && isWingdings(m_model->rows[row].cells[col].properties.FontName) ? wingdingsToUnicode(text)
                                                                                     : text;
 }
@@ -91,10 +105,101 @@ QString TAdvStringGrid::wingdingsToUnicode(const QString& text) {
     return result;
 }
 
-QString TAdvStringGrid::markupToHtml(const QString& text, bool multiline) {
+namespace {
+
+// The tags of the grid's markup; any other "<" is text.
+const QRegularExpression& markupTag() {
     static const QRegularExpression tag(
         QStringLiteral(R"re(<(/?)(i|b|u)>|<font\s+color\s*=\s*"?(#[0-9a-f]{6})"?\s*>|</font>)re"),
         QRegularExpression::CaseInsensitiveOption);
+    return tag;
+}
+
+bool hasMarkup(const QString& text) {
+    return text.contains(u'<') && markupTag().match(text).hasMatch();
+}
+
+bool isBreak(QChar c) {
+    return c == u'\r' || c == u'\n';
+}
+
+// One line cut to at most limit characters of text, the cut marked; its tags all stay, so what it opens it
+// still closes. Empty when the line's text fits.
+std::optional<QString> cutLine(QStringView line, qsizetype limit) {
+    const QString ellipsis(QChar(0x2026));
+    if (!line.contains(u'<'))
+        return line.size() > limit ? std::optional(line.left(limit).toString() + ellipsis) : std::nullopt;
+    QString out;
+    qsizetype kept = 0;
+    qsizetype at = 0;
+    bool marked = false;
+    const QString text = line.toString();
+    const auto keepText = [&](qsizetype from, qsizetype to) {
+        const qsizetype n = std::min(to - from, limit - kept);
+        if (n > 0) {
+            out += text.mid(from, n);
+            kept += n;
+        }
+        if (n < to - from && !marked) {
+            out += ellipsis;
+            marked = true;
+        }
+    };
+    for (auto it = markupTag().globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        keepText(at, m.capturedStart());
+        out += m.captured();
+        at = m.capturedEnd();
+    }
+    keepText(at, text.size());
+    return marked ? std::optional(out) : std::nullopt;
+}
+
+} // namespace
+
+QString TAdvStringGrid::shownPart(const QString& text) {
+    // No text this short can break a limit: MaxShownLines breaks start no more lines than that.
+    if (text.size() <= std::min(MaxShownLines, MaxShownLineChars))
+        return text;
+    QString out;
+    qsizetype total = 0;
+    int lines = 0;
+    bool cut = false;
+    bool lastLineCut = false;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = at;
+        while (end < text.size() && !isBreak(text[end]))
+            ++end;
+        qsizetype next = end;
+        if (next < text.size())
+            next += text[next] == u'\r' && next + 1 < text.size() && text[next + 1] == u'\n' ? 2 : 1;
+        if (lines == MaxShownLines || total >= MaxShownChars) {
+            cut = true;
+            break;
+        }
+        const QStringView line = QStringView(text).mid(at, end - at);
+        const qsizetype limit = std::min<qsizetype>(MaxShownLineChars, MaxShownChars - total);
+        const std::optional<QString> shortened = line.size() > limit ? cutLine(line, limit) : std::nullopt;
+        lastLineCut = shortened.has_value();
+        out += lastLineCut ? QStringView(*shortened) : line;
+        total += lastLineCut ? limit : line.size();
+        out += QStringView(text).mid(end, next - end);
+        ++lines;
+        at = next;
+    }
+    if (!cut)
+        return out;
+    // Lines left out: the last line shown says so.
+    qsizetype end = out.size();
+    while (end > 0 && isBreak(out[end - 1]))
+        --end;
+    if (!lastLineCut)
+        out.insert(end, QChar(0x2026));
+    return out;
+}
+
+QString TAdvStringGrid::markupToHtml(const QString& text, bool multiline) {
+    const QRegularExpression& tag = markupTag();
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     if (!multiline)
@@ -143,9 +248,9 @@ QSize TAdvStringGrid::cellContentSize(int col, int row) const {
                       m_wordWrap, width);
     QSize size(int(std::ceil(text.doc.idealWidth())) + 2 * TextMargin,
                int(std::ceil(text.doc.size().height())) + 2 * TextMargin);
-    if (!cell.picture.isNull())
-        size = size.expandedTo(cell.picture.deviceIndependentSize().toSize() +
-                               QSize(2 * cell.padding, 2 * cell.padding));
+    if (const auto& picture = cell.picture)
+        size = size.expandedTo(picture->pixmap.deviceIndependentSize().toSize() +
+                               QSize(2 * picture->padding, 2 * picture->padding));
     return size;
 }
 
@@ -180,22 +285,23 @@ void TAdvStringGrid::paintCell(QPainter* painter, const QRect& rect, int col, in
     }
 
     const QRect inner = rect.adjusted(TextMargin, TextMargin, -TextMargin, -TextMargin);
-    if (!cell.picture.isNull()) {
-        const QRect box = rect.adjusted(cell.padding, cell.padding, -cell.padding, -cell.padding);
-        QSize size = cell.picture.deviceIndependentSize().toSize();
-        if (cell.stretch == Stretch)
+    if (const auto& picture = cell.picture) {
+        const QRect box =
+            rect.adjusted(picture->padding, picture->padding, -picture->padding, -picture->padding);
+        QSize size = picture->pixmap.deviceIndependentSize().toSize();
+        if (picture->stretch == Stretch)
             size = box.size();
-        else if (cell.stretch == StretchWithAspectRatio ||
-                 ((cell.stretch == ShrinkWithAspectRatio || cell.stretch == Shrink) &&
+        else if (picture->stretch == StretchWithAspectRatio ||
+                 ((picture->stretch == ShrinkWithAspectRatio || picture->stretch == Shrink) &&
                   (size.width() > box.width() || size.height() > box.height())))
             size.scale(box.size(), Qt::KeepAspectRatio);
-        const int x = cell.hal == haLeft    ? box.left()
-                      : cell.hal == haRight ? box.right() - size.width() + 1
-                                            : box.center().x() - size.width() / 2;
-        const int y = cell.val == vaTop      ? box.top()
-                      : cell.val == vaBottom ? box.bottom() - size.height() + 1
-                                             : box.center().y() - size.height() / 2;
-        painter->drawPixmap(QRect(QPoint(x, y), size), cell.picture);
+        const int x = picture->hal == haLeft    ? box.left()
+                      : picture->hal == haRight ? box.right() - size.width() + 1
+                                                : box.center().x() - size.width() / 2;
+        const int y = picture->val == vaTop      ? box.top()
+                      : picture->val == vaBottom ? box.bottom() - size.height() + 1
+                                                 : box.center().y() - size.height() / 2;
+        painter->drawPixmap(QRect(QPoint(x, y), size), picture->pixmap);
     }
 
     const QString text = shownText(col, row);
@@ -237,10 +343,158 @@ void TAdvStringGrid::paintCell(QPainter* painter, const QRect& rect, int col, in
     painter->restore();
 }
 
+namespace {} // namespace
+
+TAdvStringGrid::FontFaces::FontFaces(const QFont& font)
+    : font(font), base((font.bold() ? 1 : 0) | (font.italic() ? 2 : 0)) {
+    const QFontMetricsF& metrics = face(base);
+    lineHeight = std::ceil(metrics.ascent() + metrics.descent() + std::max<qreal>(0, metrics.leading()));
+}
+
+const QFontMetricsF& TAdvStringGrid::FontFaces::face(int style) {
+    if (!faces[style]) {
+        // The face itself, without fallback fonts: a character it lacks may come from a taller font.
+        QFont f = font;
+        f.setStyleStrategy(QFont::NoFontMerging);
+        f.setBold(style & 1);
+        f.setItalic(style & 2);
+        faces[style].emplace(f);
+    }
+    return *faces[style];
+}
+
+bool TAdvStringGrid::FontFaces::sameMetrics() {
+    if (!same) {
+        const QFontMetricsF& metrics = face(base);
+        same = true;
+        for (int style = 0; style < 4; ++style)
+            if (face(style).ascent() != metrics.ascent() || face(style).descent() != metrics.descent() ||
+                face(style).leading() != metrics.leading())
+                same = false;
+    }
+    return *same;
+}
+
+TAdvStringGrid::FontFaces& TAdvStringGrid::facesOf(const QFont& font) const {
+    auto found = m_faces.find(font);
+    if (found == m_faces.end()) {
+        if (m_faces.size() >= 64) // cells in many fonts: start again rather than grow
+            m_faces.clear();
+        found = m_faces.insert(font, std::make_shared<FontFaces>(font));
+    }
+    return **found;
+}
+
+namespace {
+
+// The height of a text from the font's metrics: its lines at the line height a laid-out document gives
+// them. The grid's markup changes only bold and italic, which leave the height alone when the font's four
+// faces share their metrics. Empty when only a layout can tell: faces of other metrics, tabs or other
+// control characters, characters the face itself lacks (a fallback font may be taller), or lines that
+// may wrap.
+std::optional<int> textHeightByMetrics(const QString& text, TAdvStringGrid::FontFaces& faces, bool multiline,
+                                       bool wrap, int width) {
+    const bool markup = hasMarkup(text);
+    if (markup && (wrap || !faces.sameMetrics()))
+        return std::nullopt;
+    const auto face = [&](int style) -> const QFontMetricsF& { return faces.face(style); };
+    const int base = faces.base;
+    const QFontMetricsF& metrics = face(base);
+
+    int lines = 1;
+    qsizetype lineStart = 0;
+    const auto fits = [&](qsizetype end) {
+        return !wrap || metrics.horizontalAdvance(text.mid(lineStart, end - lineStart)) <= width;
+    };
+    // Text runs between tags, each in the face its tags give it.
+    int bold = 0, italic = 0;
+    const auto measureRun = [&](qsizetype from, qsizetype to) {
+        const QFontMetricsF& runFace = face(base | (bold > 0 ? 1 : 0) | (italic > 0 ? 2 : 0));
+        for (qsizetype i = from; i < to; ++i) {
+            const QChar c = text[i];
+            if (isBreak(c)) {
+                if (!multiline) {
+                    if (wrap)
+                        return false; // drawn as a blank, where a line may wrap
+                    continue;
+                }
+                if (!fits(i))
+                    return false;
+                if (c == u'\r' && i + 1 < to && text[i + 1] == u'\n')
+                    ++i;
+                lineStart = i + 1;
+                if (lineStart < text.size()) // a break that ends the text starts no line of its own
+                    ++lines;
+                continue;
+            }
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                return false;
+            if (c.unicode() >= 0x80) {
+                char32_t code = c.unicode();
+                if (c.isHighSurrogate() && i + 1 < to && text[i + 1].isLowSurrogate())
+                    code = QChar::surrogateToUcs4(c, text[++i]);
+                if (!runFace.inFontUcs4(code))
+                    return false;
+            }
+        }
+        return true;
+    };
+    qsizetype at = 0;
+    if (markup) {
+        for (auto it = markupTag().globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (!measureRun(at, m.capturedStart()))
+                return std::nullopt;
+            const QStringView name = m.capturedView(2);
+            const int step = m.capturedView(1).isEmpty() ? 1 : -1;
+            if (name.compare(u"b", Qt::CaseInsensitive) == 0)
+                bold = std::max(bold + step, 0);
+            else if (name.compare(u"i", Qt::CaseInsensitive) == 0)
+                italic = std::max(italic + step, 0);
+            at = m.capturedEnd();
+        }
+    }
+    if (!measureRun(at, text.size()) || !fits(text.size())) // the last line; without multiline, all
+        return std::nullopt;
+    return int(std::ceil(lines * faces.lineHeight));
+}
+
+} // namespace
+
+int TAdvStringGrid::cellContentHeight(int col, int row) const {
+    const Cell& cell = m_model->rows[row].cells[col];
+    const int width = columnWidth(col) - 2 * TextMargin;
+    const QString text = shownText(col, row);
+    const QFont font = cellFont(col, row);
+    int height;
+    if (const auto plain =
+            textHeightByMetrics(text, facesOf(font), m_multilineCells, m_wordWrap, std::max(width, 1))) {
+        height = *plain + 2 * TextMargin;
+    } else {
+        const CellDocument doc(markupToHtml(text, m_multilineCells), font, Qt::AlignLeft, m_wordWrap, width);
+        height = int(std::ceil(doc.doc.size().height())) + 2 * TextMargin;
+    }
+    if (const auto& picture = cell.picture)
+        height = std::max(height,
+                          picture->pixmap.deviceIndependentSize().toSize().height() + 2 * picture->padding);
+    return height;
+}
+
+int TAdvStringGrid::autoRowHeight(int row) const {
+    int height = QFontMetrics(row < m_fixedRows ? m_fixedFont : font()).height() + 2 * TextMargin;
+    for (int c = 0; c < ColCount(); ++c)
+        height = std::max(height, cellContentHeight(c, row));
+    return height;
+}
+
 void TAdvStringGrid::AutoSizeRow(int ARow, int Padding) {
     checkRow(ARow);
-    int height = QFontMetrics(ARow < m_fixedRows ? m_fixedFont : font()).height() + 2 * TextMargin;
-    for (int c = 0; c < ColCount(); ++c)
-        height = std::max(height, cellContentSize(c, ARow).height());
-    setRowHeight(ARow, height + std::max(Padding, 0));
+    if (m_updateCount > 0) {
+        RowData& data = m_model->rows[ARow];
+        if (data.pendingAutoSize < 0)
+            m_pendingAutoSize.push_back(ARow);
+        data.pendingAutoSize = std::max(Padding, 0);
+        return;
+    }
+    setRowHeight(ARow, autoRowHeight(ARow) + std::max(Padding, 0));
 }

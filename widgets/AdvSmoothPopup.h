@@ -21,6 +21,8 @@
 #include <QWidget>
 #include <functional>
 
+class QVariantAnimation;
+
 class TPopupButton : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY changed)
@@ -206,6 +208,8 @@ private:
     platform::TColor m_buttonColor{0x00606060};
     TPopupButtonClickEvent m_onButtonClick;
     platform::TNotifyEvent m_onClose;
-    int m_pressed = -1;           // the button under a mouse press that has not been released yet
-    bool m_closingByCall = false; // ClosePopup hands OnClose's errors to its caller
+    QPointer<QWidget> m_opener;         // the window the popup opened from
+    QPointer<QVariantAnimation> m_fade; // the fade-in of the present opening, while it runs
+    int m_pressed = -1;                 // the button under a mouse press that has not been released yet
+    bool m_closingByCall = false;       // ClosePopup hands OnClose's errors to its caller
 };

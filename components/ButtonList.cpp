@@ -73,6 +73,8 @@ TButtonList::TButtonList(QWidget* parent, QObject* AOwner) : TAdvGlowButton(pare
     FPopUp->setOpacity(200);
     FPopUp->setShadowIntensity(0.9);
     FPopUp->setOnButtonClick([this](QObject* Sender, int Index) { ListButtonClick(Sender, Index); });
+    // However the popup closed, the button shows where the mouse is now, not where it was when it opened.
+    connect(FPopUp, &TAdvSmoothPopup::closed, this, &TButtonList::refreshFace);
 }
 
 TButtonList::~TButtonList() {

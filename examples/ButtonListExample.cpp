@@ -47,10 +47,11 @@ private:
         return list;
     }
 
+    // Positions counted from 1, as a person counts them.
     static QString choice(const TButtonList* list) {
         return list->ItemIndex() < 0
                    ? QStringLiteral("nenhum")
-                   : QStringLiteral("%1 (posição %2)").arg(list->Caption()).arg(list->ItemIndex());
+                   : QStringLiteral("%1 (posição %2)").arg(list->Caption()).arg(list->ItemIndex() + 1);
     }
 
     void showChoice() {

@@ -11,6 +11,8 @@
 #include <QMetaProperty>
 #include <QPainter>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -65,10 +67,18 @@ private slots:
     void popupAboveAndBelow_data();
     void popupAboveAndBelow();
     void destructionFreesPopupAndPicker();
+    void popupClosesToNormalFace_data();
+    void popupClosesToNormalFace();
+    void reopenRightAfterClose_data();
+    void reopenRightAfterClose();
+    void reopenRightAfterCloseOnXServer();
 
 private:
     TButtonList* makeButton(bool designing = false);
     void confirm();
+    // Closes the open popup the given way: "Escape", "click elsewhere" (at `elsewhere`, form coordinates),
+    // "Seleccionar" or "code".
+    void closePopupBy(const QString& how, const QPoint& elsewhere);
     TAdvSmoothSpinnerColumn* column() const { return m_button->ItemList()->Columns()->Items(0); }
 
     RecordingDialogs* m_dialogs = nullptr;
@@ -696,6 +706,146 @@ void TstButtonList::destructionFreesPopupAndPicker() {
     delete m_button;
     QCOMPARE(order, (QStringList{"popup", "picker"}));
     QCOMPARE(platform::componentCount(m_form.get()), 1); // the panel
+}
+
+void TstButtonList::closePopupBy(const QString& how, const QPoint& elsewhere) {
+    TAdvSmoothPopup* popup = m_button->PopUp();
+    QVERIFY(popup->isVisible());
+    if (how == "Escape") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else if (how == "click elsewhere") {
+        // Through the window, as the window system delivers it: the open popup takes it and closes.
+        QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, elsewhere);
+    } else if (how == "Seleccionar") {
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->buttonRect(0).center());
+    } else {
+        popup->ClosePopup();
+    }
+    QTRY_VERIFY(!popup->isVisible());
+}
+
+void TstButtonList::popupClosesToNormalFace_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("mouseStays");
+    for (const char* how : {"Escape", "click elsewhere", "Seleccionar", "code"})
+        QTest::addRow("%s", how) << QString::fromLatin1(how) << false;
+    QTest::newRow("Escape, mouse left on the button") << "Escape" << true;
+    QTest::newRow("code, mouse left on the button") << "code" << true;
+}
+
+// The face after the popup closes follows the mouse as it is then: normal when the mouse has gone elsewhere
+// (to the popup's button, or anywhere else), hot while it is still on the button; never pressed.
+void TstButtonList::popupClosesToNormalFace() {
+    QFETCH(QString, how);
+    QFETCH(bool, mouseStays);
+    m_button->setItems(firstItems(7));
+    // A twin that the mouse never touches shows the normal face to compare with.
+    auto* twin = platform::make<TButtonList>(m_panel, m_form.get(), QStringLiteral("ButtonList2"));
+    twin->setGeometry(20, 400, 150, 30);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const QPoint elsewhere(500, 300);
+
+    // The mouse goes to the button and clicks it, through the window as the window system delivers it.
+    const QPoint onButton = m_button->mapTo(m_form.get(), m_button->rect().center());
+    QTest::mouseMove(m_form.get(), onButton);
+    QTRY_COMPARE(m_button->Face(), TAdvGlowButton::bfHot);
+    QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, onButton);
+    TAdvSmoothPopup* popup = m_button->PopUp();
+    QTRY_VERIFY(popup->isVisible());
+    // As an X server leaves it: the popup's grab of the pointer hides the mouse's leaving from the window,
+    // so the button still counts as under the mouse (offscreen sends it a Leave when the popup shows).
+    m_button->setAttribute(Qt::WA_UnderMouse);
+    if (how == "Seleccionar")
+        QTest::mouseMove(popup, popup->buttonRect(0).center());
+    else if (!mouseStays)
+        QTest::mouseMove(m_form.get(), elsewhere);
+    closePopupBy(how, elsewhere);
+
+    QTRY_COMPARE(m_button->Face(), mouseStays ? TAdvGlowButton::bfHot : TAdvGlowButton::bfNormal);
+    QCOMPARE(m_button->underMouse(), mouseStays);
+    // As painted: a point of the face's upper half, clear of caption, arrow and focus frame.
+    const QPoint probe(5, 5);
+    const QRgb face = m_button->grab().toImage().pixel(probe);
+    const QRgb normal = twin->grab().toImage().pixel(probe);
+    QCOMPARE(face == normal, !mouseStays);
+
+    // Once the mouse leaves, the button hears of it.
+    if (mouseStays) {
+        QTest::mouseMove(m_form.get(), elsewhere);
+        QTRY_COMPARE(m_button->Face(), TAdvGlowButton::bfNormal);
+    }
+}
+
+void TstButtonList::reopenRightAfterClose_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("gap");
+    for (const char* how : {"Escape", "click elsewhere", "Seleccionar", "code"})
+        for (const int gap : {0, 2, 10, 50})
+            QTest::addRow("%s, %d ms later", how, gap) << QString::fromLatin1(how) << gap;
+}
+
+// A long list takes a while to fill; whatever the last close left pending must not close the popup that
+// opens right after it.
+void TstButtonList::reopenRightAfterClose() {
+    QFETCH(QString, how);
+    QFETCH(int, gap);
+    QStringList items;
+    for (int i = 0; i < 100000; ++i)
+        items << QStringLiteral("Artigo %1").arg(i + 1);
+    m_button->setItems(items);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    TAdvSmoothPopup* popup = m_button->PopUp();
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int* count;
+        bool eventFilter(QObject*, QEvent* event) override {
+            *count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    counter.count = &paints;
+    popup->installEventFilter(&counter);
+
+    QTest::mouseClick(m_button, Qt::LeftButton);
+    QTRY_VERIFY(popup->isVisible() && paints > 0);
+    closePopupBy(how, QPoint(500, 300));
+    if (gap > 0)
+        QTest::qWait(gap);
+    paints = 0;
+    QTest::mouseClick(m_button, Qt::LeftButton);
+    QVERIFY(popup->isVisible());
+    QTRY_VERIFY(paints > 0);
+    // Long enough for anything the window system still had to say about the close to arrive.
+    QTest::qWait(300);
+    QVERIFY(popup->isVisible());
+    popup->removeEventFilter(&counter);
+}
+
+// Offscreen, the window system never takes the focus away after a popup closes; an X server without a window
+// manager does, a moment later. The reopen test runs there again, on Xvfb.
+void TstButtonList::reopenRightAfterCloseOnXServer() {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP("on a window system already");
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfb.isEmpty())
+        QSKIP("xvfb-run is not installed");
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
+                     QCoreApplication::applicationFilePath(), QStringLiteral("reopenRightAfterClose")});
+    QVERIFY(run.waitForStarted());
+    QVERIFY(run.waitForFinished(300000));
+    const QByteArray log = run.readAll();
+    if (run.exitCode() != 0)
+        qWarning().noquote() << log;
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 0);
+    QVERIFY(log.contains("Totals:"));
 }
 
 QTEST_MAIN(TstButtonList)

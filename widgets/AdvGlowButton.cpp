@@ -3,11 +3,14 @@
 #include "platform/Dialogs.h"
 #include "widgets/WidgetHelpers.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QWindow>
 
 namespace {
 
@@ -110,6 +113,37 @@ void TAdvGlowButton::userClick() {
     platform::guarded([this] { Click(); });
 }
 
+TAdvGlowButton::TButtonFace TAdvGlowButton::Face() const {
+    if (!isEnabled())
+        return bfNormal;
+    if (isDown())
+        return bfDown;
+    return underMouse() ? bfHot : bfNormal;
+}
+
+void TAdvGlowButton::refreshFace() {
+    setDown(false);
+    const QPoint global = QCursor::pos();
+    const QWidget* at = QApplication::widgetAt(global);
+    // A popup that is just closing may still be found at the cursor; what lies beneath it counts.
+    const bool over = isVisible() && rect().contains(mapFromGlobal(global)) &&
+                      (at == this || isAncestorOf(at) || (at != nullptr && !at->isVisible()));
+    if (over) {
+        // Through the window, so that Qt records the button as the widget under the mouse and sends it the
+        // Leave when the mouse goes.
+        if (QWindow* handle = window()->windowHandle()) {
+            const QPointF local = handle->mapFromGlobal(QPointF(global));
+            QEnterEvent enter(local, local, QPointF(global));
+            QCoreApplication::sendEvent(handle, &enter);
+        }
+    } else if (underMouse()) {
+        setAttribute(Qt::WA_UnderMouse, false);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(this, &leave);
+    }
+    update();
+}
+
 int TAdvGlowButton::dropDownWidth() const {
     return m_dropDownButton ? 16 : 0;
 }
@@ -151,18 +185,19 @@ void TAdvGlowButton::paintEvent(QPaintEvent*) {
 
     const TGlowButtonAppearance& a = *m_appearance;
     const bool enabled = isEnabled();
-    const bool down = enabled && isDown();
-    const bool hot = enabled && !down && underMouse();
-    struct Face {
+    struct Colors {
         platform::TColor color, colorTo, mirror, mirrorTo, border;
         TGlowButtonAppearance::TGlowGradientDirection gradient, gradientMirror;
     };
-    const Face face =
-        down  ? Face{a.ColorDown(),       a.ColorDownTo(),  a.ColorMirrorDown(),   a.ColorMirrorDownTo(),
-                    a.BorderColorDown(), a.GradientDown(), a.GradientMirrorDown()}
-        : hot ? Face{a.ColorHot(),       a.ColorHotTo(),  a.ColorMirrorHot(),   a.ColorMirrorHotTo(),
+    const TButtonFace state = Face();
+    const Colors face =
+        state == bfDown
+            ? Colors{a.ColorDown(),       a.ColorDownTo(),  a.ColorMirrorDown(),   a.ColorMirrorDownTo(),
+                     a.BorderColorDown(), a.GradientDown(), a.GradientMirrorDown()}
+        : state == bfHot
+            ? Colors{a.ColorHot(),       a.ColorHotTo(),  a.ColorMirrorHot(),   a.ColorMirrorHotTo(),
                      a.BorderColorHot(), a.GradientHot(), a.GradientMirrorHot()}
-              : Face{a.Color(),       a.ColorTo(),  a.ColorMirror(),   a.ColorMirrorTo(),
+            : Colors{a.Color(),       a.ColorTo(),  a.ColorMirror(),   a.ColorMirrorTo(),
                      a.BorderColor(), a.Gradient(), a.GradientMirror()};
 
     const QRectF outer = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);

@@ -139,6 +139,9 @@ class TAdvGlowButton : public QAbstractButton {
 public:
     enum TAntiAlias { aaNone, aaClearType, aaAntiAlias };
     Q_ENUM(TAntiAlias)
+    // The face the button shows: pressed (down), mouse over it (hot), or neither.
+    enum TButtonFace { bfNormal, bfHot, bfDown };
+    Q_ENUM(TButtonFace)
 
     explicit TAdvGlowButton(QWidget* parent = nullptr);
     ~TAdvGlowButton() override;
@@ -161,6 +164,11 @@ public:
 
     // The click operation; raises OnClick with this button as sender.
     virtual void Click();
+
+    TButtonFace Face() const;
+    // Not pressed, and hot only when the mouse really is over the button. For a popup that held the mouse
+    // and has let it go: the window system need not have told the button that the mouse left meanwhile.
+    void refreshFace();
 
     // Width of the drop-down part at the right (0 without DropDownButton).
     int dropDownWidth() const;

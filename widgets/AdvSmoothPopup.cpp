@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "widgets/WidgetHelpers.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -280,6 +281,7 @@ bool TAdvSmoothPopup::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAdvSmoothPopup::PopupAt(int X, int Y) {
+    m_opener = parentWidget() != nullptr ? parentWidget()->window() : QApplication::activeWindow();
     relayout();
     open(QPoint(X, Y));
 }
@@ -287,6 +289,7 @@ void TAdvSmoothPopup::PopupAt(int X, int Y) {
 void TAdvSmoothPopup::PopupAtControl(QWidget* Control, TAdvSmoothPopupDirection Direction) {
     if (Control == nullptr)
         return;
+    m_opener = Control->window();
     const bool below = Direction == pdBottomCenter;
     setArrowPosition(below ? paTopCenter : paBottomCenter);
     relayout();
@@ -301,7 +304,10 @@ void TAdvSmoothPopup::open(const QPoint& topLeft) {
     m_pressed = -1;
     const double opacity = m_opacity / 255.0;
     if (m_animation) {
+        if (m_fade)
+            m_fade->stop();
         auto* fade = new QVariantAnimation(this);
+        m_fade = fade;
         fade->setStartValue(0.0);
         fade->setEndValue(opacity);
         fade->setDuration(150);
@@ -336,6 +342,16 @@ void TAdvSmoothPopup::ClosePopup() {
 void TAdvSmoothPopup::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     m_pressed = -1;
+    // A fade still running belongs to this opening, not to the next.
+    if (m_fade)
+        m_fade->stop();
+    // Open, the popup holds the keyboard. When the window it opened from never had the focus (no window
+    // manager, focus following the mouse), the focus now falls to nowhere and the window system reports the
+    // application inactive a moment later - and Qt closes every popup then, one reopened meanwhile too.
+    // Handing the focus back at once leaves no such report pending. Not when the application has lost the
+    // focus already (another program took it): that focus stays where the user put it.
+    if (m_opener && m_opener->isVisible() && QGuiApplication::applicationState() == Qt::ApplicationActive)
+        m_opener->activateWindow();
     emit closed();
     // Closed by itself (Escape, a click elsewhere): no caller to hand an error to.
     if (!m_closingByCall && m_onClose)

@@ -9,7 +9,8 @@
 // Opacity (0-255) is the window's opacity where the window system supports it.
 // With AutoSize the window takes the control's size plus header, footer, arrow and margins, also when the
 // control is resized while the popup is open. It closes on Escape and when the user clicks outside it
-// (losing the focus); Enter presses the first button. The popup hosts its control but never frees it: a
+// (losing the focus); Enter presses the first button. Closing, while the application has the focus, hands it
+// back to the window the popup opened from. The popup hosts its control but never frees it: a
 // control that is replaced, or that outlives the popup, goes back to the parent it had before (a control that
 // had none is its owner's to free); only when that parent itself is going does the control go with it.
 #include "platform/Color.h"
@@ -20,6 +21,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+
+class QVariantAnimation;
 
 class TPopupButton : public QObject {
     Q_OBJECT
@@ -206,6 +209,8 @@ private:
     platform::TColor m_buttonColor{0x00606060};
     TPopupButtonClickEvent m_onButtonClick;
     platform::TNotifyEvent m_onClose;
-    int m_pressed = -1;           // the button under a mouse press that has not been released yet
-    bool m_closingByCall = false; // ClosePopup hands OnClose's errors to its caller
+    QPointer<QWidget> m_opener;         // the window the popup opened from
+    QPointer<QVariantAnimation> m_fade; // the fade-in of the present opening, while it runs
+    int m_pressed = -1;                 // the button under a mouse press that has not been released yet
+    bool m_closingByCall = false;       // ClosePopup hands OnClose's errors to its caller
 };

@@ -10,6 +10,7 @@
 // The databases are built in /dev/shm when there is one (unless TMPDIR says otherwise), so the disk's
 // sync times do not drown what the station itself costs. --plans prints SQLite's plan of each statement;
 // --copy-to keeps a copy of the point-of-sale database as it was built, for a look with sqlite3.
+#include "bench/BenchSupport.h"
 #include "platform/Query.h"
 #include "station/Statements.h"
 #include "station/_main.h"
@@ -106,14 +107,6 @@ struct Outcome {
     const char* visibleLabel; // the element that shows the verdict
     QString text;             // its text
 };
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t rank = size_t(std::ceil(p * double(v.size())));
-    return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
-}
 
 const QStringList CheckStatements{QStringLiteral("q_cartaogravacao"), QStringLiteral("q_cartao"),
                                   QStringLiteral("q_clientes"),       QStringLiteral("q_cons"),
@@ -315,10 +308,7 @@ struct Timings {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("TMPDIR") && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
-        qputenv("TMPDIR", "/dev/shm");
+    bench::prepareEnvironment();
     QApplication app(argc, argv);
     int perOutcome = 500;
     bool plans = false;
@@ -421,11 +411,12 @@ int main(int argc, char** argv) {
                 "median", "p99", "median", "p99", "check", "painted");
     for (size_t k = 0; k < results.size(); ++k) {
         const Timings& t = results[k];
-        const double floorMedian = percentile(t.floor, 0.5);
+        const double floorMedian = bench::percentile(t.floor, 0.5);
         std::printf("%-17s | %8.3f %10.3f | %8.3f %10.3f | %8.3f %10.3f | %7.2fx %7.2fx\n", outcomes[k].name,
-                    percentile(t.returned, 0.5), percentile(t.returned, 0.99), percentile(t.painted, 0.5),
-                    percentile(t.painted, 0.99), floorMedian, percentile(t.floor, 0.99),
-                    percentile(t.returned, 0.5) / floorMedian, percentile(t.painted, 0.5) / floorMedian);
+                    bench::percentile(t.returned, 0.5), bench::percentile(t.returned, 0.99),
+                    bench::percentile(t.painted, 0.5), bench::percentile(t.painted, 0.99), floorMedian,
+                    bench::percentile(t.floor, 0.99), bench::percentile(t.returned, 0.5) / floorMedian,
+                    bench::percentile(t.painted, 0.5) / floorMedian);
     }
 
     // Both wrote the same rows.

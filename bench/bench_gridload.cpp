@@ -8,6 +8,7 @@
 //   bench_gridload [loads at 10 000 lines, default 15] [--only LINES]
 //
 // The databases are built in /dev/shm when there is one (unless TMPDIR says otherwise).
+#include "bench/BenchSupport.h"
 #include "components/ConsumptionGrid.h"
 #include "components/ConsumptionGridStatements.h"
 #include "platform/Dialogs.h"
@@ -38,14 +39,6 @@ namespace {
 constexpr int Table = 7;
 constexpr int Seat = 1;
 constexpr int OtherLines = 300; // at tables 20 to 29
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t rank = size_t(std::ceil(p * double(v.size())));
-    return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
-}
 
 double msSince(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
@@ -134,10 +127,7 @@ struct Row {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("TMPDIR") && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
-        qputenv("TMPDIR", "/dev/shm");
+    bench::prepareEnvironment();
     QApplication app(argc, argv);
     const int runsAtLargest = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const int only = argc > 3 && QByteArray(argv[2]) == "--only" ? std::atoi(argv[3]) : 0;
@@ -202,7 +192,7 @@ int main(int argc, char** argv) {
                 const QPixmap shot = grid->grab();
                 paints.push_back(msSince(t));
             }
-            row.paint = percentile(paints, 0.5);
+            row.paint = bench::percentile(paints, 0.5);
             table.push_back(row);
             std::fprintf(stderr, "%d lines done\n", size.lines);
         }
@@ -211,12 +201,12 @@ int main(int argc, char** argv) {
                     "grid p99", "floor med", "floor p99", "ratio", "paint after load (grab, median)");
         const Row* previous = nullptr;
         for (const Row& r : table) {
-            const double gm = percentile(r.grid, 0.5), fm = percentile(r.floor, 0.5);
+            const double gm = bench::percentile(r.grid, 0.5), fm = bench::percentile(r.floor, 0.5);
             std::printf("%-8d | %-6zu | %8.3f ms %8.3f ms | %8.3f ms %8.3f ms | %7.1fx | %.2f ms", r.lines,
-                        r.grid.size(), gm, percentile(r.grid, 0.99), fm, percentile(r.floor, 0.99), gm / fm,
-                        r.paint);
+                        r.grid.size(), gm, bench::percentile(r.grid, 0.99), fm,
+                        bench::percentile(r.floor, 0.99), gm / fm, r.paint);
             if (previous)
-                std::printf("   (%.1fx the time of %d lines)", gm / percentile(previous->grid, 0.5),
+                std::printf("   (%.1fx the time of %d lines)", gm / bench::percentile(previous->grid, 0.5),
                             previous->lines);
             std::printf("\n");
             previous = &r;
@@ -241,7 +231,7 @@ int main(int argc, char** argv) {
                   QStringLiteral("setup string round trip"));
         }
         std::printf("\n10 000-column setup string applied: median %.1f ms, worst %.1f ms (%zu runs)\n",
-                    percentile(setups, 0.5), percentile(setups, 1.0), setups.size());
+                    bench::percentile(setups, 0.5), bench::percentile(setups, 1.0), setups.size());
         // The same columns added one call at a time, as a host may add them.
         std::vector<double> adds;
         for (int i = 0; i < 3; ++i) {
@@ -256,8 +246,8 @@ int main(int argc, char** argv) {
             adds.push_back(msSince(t));
             check(grid->GetGridSetup() == setup, QStringLiteral("columns added one at a time"));
         }
-        std::printf("10 000 columns added by AddColumn: median %.1f ms (%zu runs)\n", percentile(adds, 0.5),
-                    adds.size());
+        std::printf("10 000 columns added by AddColumn: median %.1f ms (%zu runs)\n",
+                    bench::percentile(adds, 0.5), adds.size());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_gridload: %s\n", e.what());
         return 1;

@@ -243,12 +243,7 @@ QString TQVConsumptionGrid::GetGridSetup() const {
 void TQVConsumptionGrid::SetGridSetup(QString GridSetup) {
     GridSetup.replace(u' ', u'-');
     const TStringList items(TStringList::splitDelimited(GridSetup, u';'));
-    // One change notice for all the header texts.
-    struct Update {
-        TAdvStringGrid& grid;
-        ~Update() { grid.EndUpdate(); }
-    } update{*this};
-    BeginUpdate();
+    const UpdateScope update(*this); // one change notice for all the header texts
     ColumnHeaders().Clear();
     setColCount(1);
     CustomColumnsHeaders->Clear();

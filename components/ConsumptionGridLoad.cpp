@@ -219,51 +219,43 @@ void TQVConsumptionGrid::loadRecords(Query& query, int Table, int Seat, bool has
     query.First();
 
     int row = 0;
-    // Each row is sized once, with all its comments, when the drawing ends; and however it ends, the
-    // grid keeps just the rows drawn so far.
-    struct Drawn {
-        TQVConsumptionGrid& grid;
-        const int& row;
-        bool done = false;
-        void finish() {
-            if (!std::exchange(done, true)) {
-                grid.setRowCount(row + 1);
-                grid.EndUpdate();
-            }
-        }
-        ~Drawn() { finish(); }
-    } drawn{*this, row};
-    BeginUpdate();
+    // Each row is sized once, with all its comments, when the drawing ends.
+    UpdateScope update(*this);
     setRowCount(rows + 1);
-    qint64 previousId = 0;
-    for (; !query.Eof(); query.Next()) {
-        const qint64 id = fieldInteger(query.FieldByName(QStringLiteral("id")));
-        if (id == previousId) {
-            // The same line again, with its next comment.
-            addRecordComments(query, row);
-        } else {
-            auto object = std::make_unique<TGridObjects>();
-            object->id_consumo = int(id);
-            GridObjectCollection->push_back(std::move(object));
-            ++row;
-            const bool deletable = fieldInteger(query.FieldByName(QStringLiteral("podeapagar"))) == 1;
-            setRowFontColor(row, deletable ? fCorRegistosNovos : fCorRegistosAnteriores);
-            for (int col = 0; col < types.Count(); ++col) {
-                drawCell(query, col, row);
-                if (col == descriptionCol)
-                    addLineComments(query, row, Table, Seat, hasDevPOS);
+    try {
+        qint64 previousId = 0;
+        for (; !query.Eof(); query.Next()) {
+            const qint64 id = fieldInteger(query.FieldByName(QStringLiteral("id")));
+            if (id == previousId) {
+                // The same line again, with its next comment.
+                addRecordComments(query, row);
+            } else {
+                auto object = std::make_unique<TGridObjects>();
+                object->id_consumo = int(id);
+                GridObjectCollection->push_back(std::move(object));
+                ++row;
+                const bool deletable = fieldInteger(query.FieldByName(QStringLiteral("podeapagar"))) == 1;
+                setRowFontColor(row, deletable ? fCorRegistosNovos : fCorRegistosAnteriores);
+                for (int col = 0; col < types.Count(); ++col) {
+                    drawCell(query, col, row);
+                    if (col == descriptionCol)
+                        addLineComments(query, row, Table, Seat, hasDevPOS);
+                }
+                // Tall enough for the description's two lines also when no comment fitted the row.
+                AutoSizeRow(row, 0);
+                const QVariant colour = query.FieldByName(QStringLiteral("cor"));
+                const bool coloured = !TransparentExists ||
+                                      fieldInteger(query.FieldByName(QStringLiteral("transparente"))) == 0;
+                if (coloured && !colour.isNull())
+                    setRowColor(row, TColor(std::uint32_t(fieldInteger(colour))));
             }
-            // Tall enough for the description's two lines also when no comment fitted the row.
-            AutoSizeRow(row, 0);
-            const QVariant colour = query.FieldByName(QStringLiteral("cor"));
-            const bool coloured =
-                !TransparentExists || fieldInteger(query.FieldByName(QStringLiteral("transparente"))) == 0;
-            if (coloured && !colour.isNull())
-                setRowColor(row, TColor(std::uint32_t(fieldInteger(colour))));
+            previousId = id;
         }
-        previousId = id;
+    } catch (...) {
+        setRowCount(row + 1); // however the drawing ends, the grid keeps just the rows drawn so far
+        throw;
     }
-    drawn.finish();
+    update.end();
     query.Close();
 
     if (RowCount() > 1) {

@@ -197,7 +197,6 @@ void TAdvStringGrid::setCells(int col, int row, const QString& text) {
     Cell& cell = m_model->rows[row].cells[col];
     cell.text = text;
     cell.shown.reset();
-    cell.shownMade = false;
     m_model->changed(row, row);
 }
 

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TAdvStringGridModel;
@@ -148,6 +149,21 @@ public:
     // BeginUpdate needs its EndUpdate.
     void BeginUpdate();
     void EndUpdate();
+    // BeginUpdate for a scope: EndUpdate when the scope ends, or at end() when that comes first.
+    class UpdateScope {
+    public:
+        explicit UpdateScope(TAdvStringGrid& grid) : m_grid(&grid) { grid.BeginUpdate(); }
+        ~UpdateScope() { end(); }
+        UpdateScope(const UpdateScope&) = delete;
+        UpdateScope& operator=(const UpdateScope&) = delete;
+        void end() {
+            if (TAdvStringGrid* grid = std::exchange(m_grid, nullptr))
+                grid->EndUpdate();
+        }
+
+    private:
+        TAdvStringGrid* m_grid;
+    };
     // Empties texts, properties, colours and pictures of RCount rows from RowIndex on (rows past the end
     // are ignored).
     void ClearRows(int RowIndex, int RCount);

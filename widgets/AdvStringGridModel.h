@@ -22,9 +22,9 @@ struct TAdvStringGrid::Cell {
     TCellProperties properties;
     platform::TColor fontColor = platform::clNone;
     std::unique_ptr<TAdvStringGridCellPicture> picture; // none when null
-    // The text as drawn, when the text is too long to draw whole; made once per text.
-    mutable std::unique_ptr<QString> shown;
-    mutable bool shownMade = false;
+    // The text as drawn (cut when it is too long to draw whole), made once per text; it shares the text's
+    // data when nothing is cut.
+    mutable std::optional<QString> shown;
 };
 
 struct TAdvStringGrid::RowData {

@@ -44,13 +44,9 @@ QString TAdvStringGrid::shownText(int col, int row) const {
     } else {
         // A long text is cut once, not at every paint.
         const Cell& cell = m_model->rows[row].cells[col];
-        if (!cell.shownMade) {
-            QString shown = shownPart(cell.text);
-            if (shown.size() != cell.text.size() || shown != cell.text)
-                cell.shown = std::make_unique<QString>(std::move(shown));
-            cell.shownMade = true;
-        }
-        text = cell.shown ? *cell.shown : cell.text;
+        if (!cell.shown)
+            cell.shown = shownPart(cell.text);
+        text = *cell.shown;
     }
     return !fixed && isWingdings(m_model->rows[row].cells[col].properties.FontName) ? wingdingsToUnicode(text)
                                                                                     : text;
@@ -166,6 +162,7 @@ QString TAdvStringGrid::shownPart(const QString& text) {
     int lines = 0;
     bool cut = false;
     bool lastLineCut = false;
+    bool lineCut = false;
     for (qsizetype at = 0; at < text.size();) {
         qsizetype end = at;
         while (end < text.size() && !isBreak(text[end]))
@@ -181,6 +178,7 @@ QString TAdvStringGrid::shownPart(const QString& text) {
         const qsizetype limit = std::min<qsizetype>(MaxShownLineChars, MaxShownChars - total);
         const std::optional<QString> shortened = line.size() > limit ? cutLine(line, limit) : std::nullopt;
         lastLineCut = shortened.has_value();
+        lineCut = lineCut || lastLineCut;
         out += lastLineCut ? QStringView(*shortened) : line;
         total += lastLineCut ? limit : line.size();
         out += QStringView(text).mid(end, next - end);
@@ -188,7 +186,7 @@ QString TAdvStringGrid::shownPart(const QString& text) {
         at = next;
     }
     if (!cut)
-        return out;
+        return lineCut ? out : text; // the text itself shares its data with the cell's
     // Lines left out: the last line shown says so.
     qsizetype end = out.size();
     while (end > 0 && isBreak(out[end - 1]))
@@ -239,6 +237,14 @@ struct CellDocument {
     }
 };
 
+// The room a cell's picture takes with its padding; none without a picture.
+QSize pictureRoom(const TAdvStringGridCellPicture* picture) {
+    if (!picture)
+        return QSize(0, 0);
+    return picture->pixmap.deviceIndependentSize().toSize() +
+           QSize(2 * picture->padding, 2 * picture->padding);
+}
+
 } // namespace
 
 QSize TAdvStringGrid::cellContentSize(int col, int row) const {
@@ -248,10 +254,7 @@ QSize TAdvStringGrid::cellContentSize(int col, int row) const {
                       m_wordWrap, width);
     QSize size(int(std::ceil(text.doc.idealWidth())) + 2 * TextMargin,
                int(std::ceil(text.doc.size().height())) + 2 * TextMargin);
-    if (const auto& picture = cell.picture)
-        size = size.expandedTo(picture->pixmap.deviceIndependentSize().toSize() +
-                               QSize(2 * picture->padding, 2 * picture->padding));
-    return size;
+    return size.expandedTo(pictureRoom(cell.picture.get()));
 }
 
 void TAdvStringGrid::paintCell(QPainter* painter, const QRect& rect, int col, int row, bool selected) const {
@@ -342,8 +345,6 @@ void TAdvStringGrid::paintCell(QPainter* painter, const QRect& rect, int col, in
         painter->drawLine(rect.topRight(), rect.bottomRight());
     painter->restore();
 }
-
-namespace {} // namespace
 
 TAdvStringGrid::FontFaces::FontFaces(const QFont& font)
     : font(font), base((font.bold() ? 1 : 0) | (font.italic() ? 2 : 0)) {
@@ -474,10 +475,7 @@ int TAdvStringGrid::cellContentHeight(int col, int row) const {
         const CellDocument doc(markupToHtml(text, m_multilineCells), font, Qt::AlignLeft, m_wordWrap, width);
         height = int(std::ceil(doc.doc.size().height())) + 2 * TextMargin;
     }
-    if (const auto& picture = cell.picture)
-        height = std::max(height,
-                          picture->pixmap.deviceIndependentSize().toSize().height() + 2 * picture->padding);
-    return height;
+    return std::max(height, pictureRoom(cell.picture.get()).height());
 }
 
 int TAdvStringGrid::autoRowHeight(int row) const {
